@@ -1,0 +1,32 @@
+// The desktop window and what it shows: the 640 x 350 picture in palette
+// colours, scaled nearest-neighbour into a 4:3 area on black.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "console/picture.h"
+
+class WindowDisplay {
+ public:
+  // Opens the window on the initialised SDL video subsystem; on failure
+  // returns null and sets `error`.
+  static std::unique_ptr<WindowDisplay> open(std::string& error);
+  ~WindowDisplay();
+  WindowDisplay(const WindowDisplay&) = delete;
+  WindowDisplay& operator=(const WindowDisplay&) = delete;
+
+  void show(const Picture& picture);
+  void toggle_full_screen();
+  // Presentations per second the display is refreshed at (60 when unknown).
+  int refresh_rate() const;
+
+ private:
+  WindowDisplay() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
