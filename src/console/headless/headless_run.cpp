@@ -15,9 +15,11 @@ void reset_console_for_test() {
   reset_console();
 }
 
-HeadlessRun::HeadlessRun(std::function<void()> program) {
+HeadlessRun::HeadlessRun(std::function<void()> program) : HeadlessRun(std::move(program), virtual_clock_) {}
+
+HeadlessRun::HeadlessRun(std::function<void()> program, Clock& clock) {
   reset_console_for_test();
-  set_program_clock(&clock_);
+  set_program_clock(&clock);
   set_empty_poll_wait([this] { empty_poll_wait(); });
   thread_ = std::thread([this, program = std::move(program)] {
     int status = -1;

@@ -19,6 +19,8 @@ void reset_console_for_test();
 class HeadlessRun {
  public:
   explicit HeadlessRun(std::function<void()> program);
+  // With a clock of the caller's (benchmarks use real time).
+  HeadlessRun(std::function<void()> program, Clock& clock);
   ~HeadlessRun();
   HeadlessRun(const HeadlessRun&) = delete;
   HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -34,12 +36,12 @@ class HeadlessRun {
   int status();  // exit status once ended
 
   ScreenModel screen() const { return snapshot_screen(); }
-  VirtualClock& clock() { return clock_; }
+  VirtualClock& clock() { return virtual_clock_; }
 
  private:
   void empty_poll_wait();
 
-  VirtualClock clock_;
+  VirtualClock virtual_clock_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool idle_ = false;
