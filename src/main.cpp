@@ -1,6 +1,17 @@
 // autokosten: the yearly running costs of a car, on a console of the old
 // kind. No arguments, no files: everything happens on the screen.
+//
+// A desktop with a display gets the window; everywhere else, or when the
+// display cannot be opened, the program runs in the terminal.
+#include <cstdio>
+
 #include "console/terminal/terminal_frontend.h"
+#include "console/window/window_frontend.h"
 #include "flow/program.h"
 
-int main() { return run_in_terminal(run_program); }
+int main() {
+  if (const auto status = run_in_window(run_program)) return *status;
+  if (const std::string why = window_open_error(); !why.empty())
+    std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
+  return run_in_terminal(run_program);
+}
