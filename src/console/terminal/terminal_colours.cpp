@@ -1,0 +1,77 @@
+#include "console/terminal/terminal_colours.h"
+
+#include <array>
+
+namespace {
+
+// ANSI colour order (black red green yellow blue magenta cyan white) of the
+// low three bits of a palette number (black blue green cyan red ...).
+constexpr std::array<int, 8> ansi_of = {0, 4, 2, 6, 1, 5, 3, 7};
+
+Rgb xterm_colour(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  constexpr std::array<std::uint8_t, 6> levels = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {levels[cube / 36], levels[cube / 6 % 6], levels[cube % 6]};
+}
+
+int distance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+std::string rgb_parameters(Rgb c) {
+  return std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b);
+}
+
+struct FixedColours {
+  std::array<int, 16> of_palette{};
+  FixedColours() {
+    for (int i = 0; i < 16; ++i) of_palette[i] = nearest_fixed_colour(ega_palette()[i]);
+  }
+};
+
+}  // namespace
+
+ColourDepth choose_colour_depth(const ColourFacts& facts) {
+  // tmux takes 24-bit colours even when its own terminfo entry does not say
+  // so, and turns them into what the terminal outside it can show.
+  if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.rgb_flag || facts.inside_tmux)
+    return ColourDepth::TrueColour;
+  if (facts.colours >= 256) return ColourDepth::Colours256;
+  if (facts.colours >= 16) return ColourDepth::Colours16;
+  return ColourDepth::Colours8;
+}
+
+int nearest_fixed_colour(Rgb colour) {
+  int best = 16;
+  for (int i = 17; i < 256; ++i)
+    if (distance(xterm_colour(i), colour) < distance(xterm_colour(best), colour)) best = i;
+  return best;
+}
+
+std::string colour_sgr(int foreground, int background, ColourDepth depth) {
+  const auto& palette = ega_palette();
+  switch (depth) {
+    case ColourDepth::TrueColour:
+      return "\x1b[38;2;" + rgb_parameters(palette[foreground]) + ";48;2;" + rgb_parameters(palette[background]) + 'm';
+    case ColourDepth::Colours256: {
+      static const FixedColours fixed;
+      return "\x1b[38;5;" + std::to_string(fixed.of_palette[foreground]) + ";48;5;" +
+             std::to_string(fixed.of_palette[background]) + 'm';
+    }
+    case ColourDepth::Colours16: {
+      const int fg = (foreground >= 8 ? 90 : 30) + ansi_of[foreground & 7];
+      const int bg = (background >= 8 ? 100 : 40) + ansi_of[background & 7];
+      return "\x1b[" + std::to_string(fg) + ';' + std::to_string(bg) + 'm';
+    }
+    case ColourDepth::Colours8:
+      // Bright foregrounds as bold, the way such consoles show them.
+      return std::string("\x1b[") + (foreground >= 8 ? "1;" : "22;") + std::to_string(30 + ansi_of[foreground & 7]) +
+             ';' + std::to_string(40 + ansi_of[background & 7]) + 'm';
+  }
+  return {};
+}

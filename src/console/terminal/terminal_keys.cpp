@@ -1,0 +1,245 @@
+#include "console/terminal/terminal_keys.h"
+
+#include <cstdint>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+
+namespace {
+
+constexpr char esc = '\x1b';
+// A sequence that grows past this without ending is garbage, not a key.
+constexpr std::size_t longest_sequence = 64;
+
+std::string character_key(char c) { return std::string(1, c); }
+
+std::string function_key(int n) { return scan_key(static_cast<char>(n <= 10 ? 58 + n : 133 + n - 11)); }
+
+// The PC scan code of Alt with a letter or digit, by key position.
+std::optional<std::string> alt_key(char c) {
+  static constexpr std::string_view rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int first_scan[] = {16, 30, 44};
+  if (c >= '1' && c <= '9') return scan_key(static_cast<char>(120 + (c - '1')));
+  if (c == '0') return scan_key(static_cast<char>(129));
+  const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (int r = 0; r < 3; ++r)
+    if (const auto at = rows[r].find(lower); at != std::string_view::npos)
+      return scan_key(static_cast<char>(first_scan[r] + static_cast<int>(at)));
+  return std::nullopt;
+}
+
+// ESC [ n ~ (and rxvt's ^ $ @ for the same keys with Ctrl / Shift).
+std::optional<std::string> numbered_key(int n) {
+  switch (n) {
+    case 1: case 7: return scan_key('G');  // Home: vt220 / rxvt
+    case 2: return scan_key('R');
+    case 3: return scan_key('S');
+    case 4: case 8: return scan_key('O');  // End: vt220 / rxvt
+    case 5: return scan_key('I');
+    case 6: return scan_key('Q');
+    case 11: case 12: case 13: case 14: case 15: return function_key(n - 10);
+    case 17: case 18: case 19: case 20: case 21: return function_key(n - 11);
+    case 23: case 24: return function_key(n - 12);
+    default: return std::nullopt;
+  }
+}
+
+// Final bytes both CSI and SS3 use for the same keys; modifiers are ignored,
+// so Ctrl+Left is Left.
+std::optional<std::string> cursor_block_key(char final_byte) {
+  switch (final_byte) {
+    case 'A': case 'a': return scan_key('H');  // lower case: rxvt with Shift / Ctrl
+    case 'B': case 'b': return scan_key('P');
+    case 'C': case 'c': return scan_key('M');
+    case 'D': case 'd': return scan_key('K');
+    case 'H': return scan_key('G');
+    case 'F': return scan_key('O');
+    case 'P': case 'Q': case 'R': case 'S': return function_key(final_byte - 'P' + 1);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<std::string> csi_key(std::string_view parameters, char final_byte) {
+  // Private markers (<, =, >, ?) belong to reports we never ask for.
+  int first = 0;
+  bool in_first = true;
+  for (char c : parameters) {
+    if (c == ';') in_first = false;
+    else if (c >= '0' && c <= '9') { if (in_first) first = first * 10 + (c - '0'); }
+    else return std::nullopt;
+  }
+  switch (final_byte) {
+    case '~': case '^': case '$': case '@': return numbered_key(first);
+    case 'Z': return scan_key('\x0f');  // Shift+Tab
+    default: return cursor_block_key(final_byte);
+  }
+}
+
+std::optional<std::string> ss3_key(char final_byte) {
+  // The numeric keypad in application mode; without Num Lock its keys are
+  // the editing keys printed on them.
+  static constexpr char keypad_scan[] = "ROPQK\0MGHI";  // p..y: keys 0-9
+  if (final_byte >= 'p' && final_byte <= 'y') {
+    const char scan = keypad_scan[final_byte - 'p'];
+    if (scan == '\0') return std::nullopt;  // keypad 5 has no key of its own
+    return scan_key(scan);
+  }
+  switch (final_byte) {
+    case 'n': return scan_key('S');  // keypad "." is Delete
+    case 'M': return character_key('\r');
+    case 'j': return character_key('*');
+    case 'k': return character_key('+');
+    case 'l': return character_key(',');
+    case 'm': return character_key('-');
+    case 'o': return character_key('/');
+    case 'X': return character_key('=');
+    default: return cursor_block_key(final_byte);
+  }
+}
+
+std::optional<std::string> single_byte_key(unsigned char c) {
+  switch (c) {
+    case 0x00: return std::nullopt;
+    case '\n': return character_key('\r');  // keypad Enter, Ctrl+J
+    case 0x7f: return character_key('\b');
+    default: return character_key(static_cast<char>(c));
+  }
+}
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// One key's worth of bytes at the front of the input, or the news that its
+// rest has not come yet.
+struct Step {
+  bool incomplete = false;
+  std::size_t length = 0;
+  std::optional<std::string> key;
+};
+
+Step wait_for_more() { return {true, 0, std::nullopt}; }
+Step drop(std::size_t length) { return {false, length, std::nullopt}; }
+Step give(std::size_t length, std::optional<std::string> key) { return {false, length, std::move(key)}; }
+
+// One UTF-8 character; it becomes its code page 437 byte if there is one.
+Step parse_utf8(std::string_view s, bool settle) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  std::size_t length;
+  char32_t value;
+  char32_t smallest;
+  if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; smallest = 0x80; }
+  else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; smallest = 0x800; }
+  else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; smallest = 0x10000; }
+  else return drop(1);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i == s.size()) return settle ? drop(i) : wait_for_more();
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (!is_continuation(c)) return drop(i);
+    value = (value << 6) | (c & 0x3F);
+  }
+  if (value < smallest) return drop(length);
+  const auto code = unicode_to_cp437(value);
+  if (!code) return drop(length);
+  return give(length, character_key(static_cast<char>(*code)));
+}
+
+std::optional<std::string> named_by_terminal(const KeySequences& named, std::string_view sequence) {
+  const auto found = named.find(std::string(sequence));
+  if (found == named.end()) return std::nullopt;
+  return found->second;
+}
+
+// `settle`: no more bytes will come for this sequence, so an unfinished one is
+// decided now instead of waited for.
+Step parse_escape(std::string_view s, bool settle, const KeySequences& named) {
+  const std::optional<std::string> escape_key = character_key(esc);
+  if (s.size() == 1) return settle ? give(1, escape_key) : wait_for_more();
+  const char second = s[1];
+
+  if (second == esc) {
+    // Either a meta prefix before a sequence (Alt+arrow in some terminals) or
+    // Escape pressed twice.
+    if (s.size() == 2) return settle ? give(1, escape_key) : wait_for_more();
+    if (s[2] != '[' && s[2] != 'O') return give(1, escape_key);
+    Step inner = parse_escape(s.substr(1), settle, named);
+    if (!inner.incomplete) ++inner.length;
+    return inner;
+  }
+
+  if (second == '[' || second == 'O') {
+    std::size_t i = 2;
+    if (second == '[' && s.size() > 2 && s[2] == '[') {
+      // Linux console F1-F5: ESC [ [ A-E.
+      if (s.size() == 3) return settle ? drop(3) : wait_for_more();
+      const char f = s[3];
+      if (f < 'A' || f > 'E') return drop(3);
+      if (auto own = named_by_terminal(named, s.substr(0, 4))) return give(4, own);
+      return give(4, function_key(f - 'A' + 1));
+    }
+    if (second == 'O' && s.size() == 2 && settle) return give(2, alt_key('O'));
+    // CSI takes parameters and intermediates (0x20-0x3F); SS3 only the
+    // modifier digits some terminals put before the final byte.
+    const auto in_body = [&](char c) {
+      return second == '[' ? (c >= 0x20 && c <= 0x3F) : ((c >= '0' && c <= '9') || c == ';');
+    };
+    while (i < s.size() && in_body(s[i])) ++i;
+    if (i == s.size()) return (settle || i > longest_sequence) ? drop(i) : wait_for_more();
+    const char final_byte = s[i];
+    // A control byte or another ESC inside: what came so far was no key.
+    if (final_byte < 0x40 || final_byte > 0x7E) return drop(i);
+    const std::size_t length = i + 1;
+    if (auto own = named_by_terminal(named, s.substr(0, length))) return give(length, own);
+    return give(length, second == '[' ? csi_key(s.substr(2, i - 2), final_byte) : ss3_key(final_byte));
+  }
+
+  const auto next = static_cast<unsigned char>(second);
+  if (next >= 0x80) {
+    // Alt with a non-ASCII character: no PC key gives that.
+    Step character = parse_utf8(s.substr(1), settle);
+    if (character.incomplete) return character;
+    return drop(character.length + 1);
+  }
+  if (next < 0x20 || next == 0x7f) return give(1, escape_key);  // Escape, then another key
+  return give(2, alt_key(second));
+}
+
+Step parse(std::string_view s, bool settle, const KeySequences& named) {
+  const auto first = static_cast<unsigned char>(s[0]);
+  if (first == esc) return parse_escape(s, settle, named);
+  if (first >= 0x80) return parse_utf8(s, settle);
+  return give(1, single_byte_key(first));
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(KeySequences terminal_sequences) : terminal_sequences_(std::move(terminal_sequences)) {}
+
+std::vector<std::string> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
+  std::vector<std::string> keys = expire(now);
+  pending_.append(bytes);
+  last_input_ = now;
+  decode(keys, false);
+  return keys;
+}
+
+std::vector<std::string> KeyDecoder::expire(Clock::time_point now) {
+  std::vector<std::string> keys;
+  if (!pending_.empty() && now - last_input_ >= sequence_timeout) decode(keys, true);
+  return keys;
+}
+
+std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return last_input_ + sequence_timeout;
+}
+
+void KeyDecoder::decode(std::vector<std::string>& keys, bool settle) {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    Step step = parse(std::string_view(pending_).substr(done), settle, terminal_sequences_);
+    if (step.incomplete) break;
+    if (step.key) keys.push_back(std::move(*step.key));
+    done += step.length;
+  }
+  pending_.erase(0, done);
+}
+

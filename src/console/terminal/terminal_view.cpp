@@ -1,0 +1,37 @@
+#include "console/terminal/terminal_view.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+#include "console/terminal/cell_blocks.h"
+
+namespace {
+
+TerminalCell text_cell(const TextCell& cell) { return {cp437_to_unicode(cell.character), cell.foreground, cell.background}; }
+
+}  // namespace
+
+CursorStyle cursor_style(CursorShape shape) {
+  // A start below the stop wraps round the cell on a PC: it covers most of it.
+  const bool large = shape.start > shape.stop || shape.stop - shape.start + 1 >= 4;
+  return large ? CursorStyle::BlinkingBlock : CursorStyle::BlinkingUnderline;
+}
+
+ScreenView view_of(const ScreenModel& model) {
+  ScreenView view;
+  const bool graphics = model.mode == ScreenMode::GraphicsMode;
+  for (int r = 1; r <= screen_rows; ++r) {
+    for (int c = 1; c <= screen_columns; ++c) {
+      const int index = (r - 1) * screen_columns + (c - 1);
+      // A printed character in graphics mode stays real text (readable and
+      // copyable); its cell's background is black there.
+      if (graphics && !model.cell_is_text[index])
+        view.cell(r, c) = block_for_cell(cell_pixels(model, r, c));
+      else
+        view.cell(r, c) = text_cell(model.cells[index]);
+    }
+  }
+  view.cursor = {!graphics && model.cursor_visible, std::clamp(model.row, 1, screen_rows),
+                 std::clamp(model.column, 1, screen_columns), cursor_style(model.cursor_shape)};
+  return view;
+}

@@ -1,0 +1,34 @@
+// What the terminal should show for a state of the console: 80 x 25 cells
+// and the cursor. Built from a copy of the model, so the program thread is
+// never held up by the terminal.
+#pragma once
+
+#include <array>
+
+#include "console/screen_model.h"
+#include "console/terminal/terminal_cell.h"
+
+// DECSCUSR values; the PC cursor blinks.
+enum class CursorStyle { BlinkingBlock = 1, BlinkingUnderline = 3 };
+
+struct CursorView {
+  bool visible = false;
+  int row = 1;
+  int column = 1;
+  CursorStyle style = CursorStyle::BlinkingUnderline;
+  bool operator==(const CursorView&) const = default;
+};
+
+struct ScreenView {
+  std::array<TerminalCell, screen_rows * screen_columns> cells{};
+  CursorView cursor;
+
+  TerminalCell& cell(int r, int c) { return cells[(r - 1) * screen_columns + (c - 1)]; }
+  const TerminalCell& cell(int r, int c) const { return cells[(r - 1) * screen_columns + (c - 1)]; }
+};
+
+ScreenView view_of(const ScreenModel& model);
+
+// A PC cursor shape (first and last scan line of 8) as the nearest terminal
+// cursor: half the cell or more is a block, less an underline.
+CursorStyle cursor_style(CursorShape shape);
