@@ -1,0 +1,79 @@
+#include "console/clock.h"
+
+#include <cerrno>
+#include <ctime>
+
+namespace {
+
+// ns x timer_hz overflows 64 bits after about two hours; 128 bits keep the
+// conversions exact for any time a clock can show.
+using Wide = __int128;
+constexpr Wide ns_per_unit_denominator = timer_hz;
+constexpr Wide ns_per_unit_numerator = Wide{ticks_divisor / units_per_tick} * 1'000'000'000;
+
+// Never destroyed: the note player's thread may still read it while the
+// process exits.
+SteadyClock& real_clock() {
+  static SteadyClock& clock = *new SteadyClock;
+  return clock;
+}
+
+std::atomic<Clock*> installed_clock{nullptr};
+
+// The real clock counts from program start, not from its first use.
+[[maybe_unused]] const Clock& started_at_program_start = real_clock();
+
+}  // namespace
+
+SteadyClock::SteadyClock() : start_(std::chrono::steady_clock::now()) {}
+
+ClockTime SteadyClock::now() { return std::chrono::steady_clock::now() - start_; }
+
+std::chrono::steady_clock::time_point SteadyClock::at(ClockTime when) const { return start_ + when; }
+
+// An absolute deadline on CLOCK_MONOTONIC (steady_clock's clock on Linux):
+// a late wake-up never shifts the next deadline.
+void SteadyClock::sleep_until(ClockTime when) {
+  const auto deadline = at(when).time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(deadline);
+  timespec ts{};
+  ts.tv_sec = static_cast<std::time_t>(seconds.count());
+  ts.tv_nsec = static_cast<long>((deadline - seconds).count());
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+  }
+}
+
+ClockTime VirtualClock::now() { return ClockTime{now_ns_.load()}; }
+
+void VirtualClock::sleep_until(ClockTime when) {
+  std::int64_t current = now_ns_.load();
+  while (current < when.count() && !now_ns_.compare_exchange_weak(current, when.count())) {
+  }
+}
+
+void VirtualClock::advance(ClockTime by) { now_ns_ += by.count(); }
+
+Clock& program_clock() {
+  Clock* installed = installed_clock.load();
+  return installed != nullptr ? *installed : real_clock();
+}
+
+void set_program_clock(Clock* clock) { installed_clock.store(clock); }
+
+std::int64_t units_at(ClockTime t) {
+  return static_cast<std::int64_t>(Wide{t.count()} * ns_per_unit_denominator / ns_per_unit_numerator);
+}
+
+std::int64_t ticks_at(ClockTime t) { return units_at(t) / units_per_tick; }
+
+ClockTime time_of_unit(std::int64_t unit) {
+  const Wide scaled = Wide{unit} * ns_per_unit_numerator;
+  return ClockTime{static_cast<std::int64_t>((scaled + ns_per_unit_denominator - 1) / ns_per_unit_denominator)};
+}
+
+ClockTime time_of_tick(std::int64_t tick) { return time_of_unit(tick * units_per_tick); }
+
+std::int64_t first_unit_from(ClockTime t) {
+  const std::int64_t unit = units_at(t);
+  return time_of_unit(unit) == t ? unit : unit + 1;
+}
