@@ -1,0 +1,188 @@
+#!/bin/bash
+# The window front-end under a virtual X server of its own: the real program
+# is typed at with xdotool and its window photographed. A screenshot matches
+# when every pixel of the window shows what the headless golden image puts
+# there after nearest-neighbour scaling into the window's 4:3 area (window row
+# y of an area h high shows picture row floor((y + 0.5) * 350 / h), columns
+# likewise) with black around it. Needs Xvfb, xdotool, ImageMagick, python3.
+set -euo pipefail
+
+binary=$(realpath "$1")
+data=$(cd "$(dirname "$0")/../data" && pwd)
+work=$(mktemp -d)
+failures="$PWD/window_test_output"
+program=""
+xvfb=""
+
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+for image in entry_form worked_example_chart; do
+  [ -f "$data/$image.png" ] || fail "missing golden image $data/$image.png"
+done
+
+# A screen big enough for a first window of twice 640 x 480.
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY
+
+window=""
+start_program() {
+  "$binary" >"$work/stdout" 2>"$work/stderr" &
+  program=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$program" --name . 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
+}
+
+# Waits up to $1 seconds for the program to end; its status must be 0 and
+# it must have written nothing.
+expect_clean_end() {
+  local seconds=$1 status=0
+  for _ in $(seq $((seconds * 20))); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$program" 2>/dev/null && fail "still running ${seconds}s later"
+  wait "$program" || status=$?
+  program=""
+  [ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$work/stderr")"
+  [ ! -s "$work/stdout" ] && [ ! -s "$work/stderr" ] || fail "output: $(cat "$work/stdout" "$work/stderr")"
+}
+
+# The window's place on the screen and its 4:3 picture area, centred.
+measure_window() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  if [ $((WIDTH * 3 / 4)) -le "$HEIGHT" ]; then
+    area_width=$WIDTH area_height=$((WIDTH * 3 / 4))
+  else
+    area_width=$((HEIGHT * 4 / 3)) area_height=$HEIGHT
+  fi
+  geometry="${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+
+# The golden image as the window must show it at its present size.
+expected_window() {
+  measure_window
+  convert "$1" -sample "${area_width}x${area_height}!" -background black -gravity northwest \
+    -extent "${WIDTH}x${HEIGHT}-$(((WIDTH - area_width) / 2))-$(((HEIGHT - area_height) / 2))" "$2"
+}
+
+shoot() {
+  import -window root "$work/root.png"
+  convert "$work/root.png" -crop "$1" +repage "$2"
+}
+
+differing_pixels() {
+  compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Waits up to $2 seconds for the window to show golden image $1 exactly.
+expect_picture() {
+  local name=$1 seconds=$2 deadline diff=""
+  expected_window "$data/$name.png" "$work/expected.png"
+  deadline=$((SECONDS + seconds))
+  while [ $SECONDS -le $deadline ]; do
+    shoot "$geometry" "$work/shot.png"
+    diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
+    [ "$diff" = 0 ] && return
+    sleep 0.2
+  done
+  mkdir -p "$failures"
+  cp "$work/shot.png" "$failures/$name.shot.png"
+  cp "$work/expected.png" "$failures/$name.expected.png"
+  fail "$name: $diff pixels differ at $geometry (see $failures)"
+}
+
+# The cursor blinks: over a second some shots show the form exactly, others
+# differ from it in no more pixels than one character cell covers.
+expect_blinking_cursor() {
+  local diff exact=0 lit=0 cell
+  expected_window "$data/entry_form.png" "$work/expected.png"
+  cell=$(((area_width / 80 + 1) * (area_height / 25 + 1)))
+  for _ in $(seq 12); do
+    shoot "$geometry" "$work/shot.png"
+    diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
+    if [ "$diff" = 0 ]; then
+      exact=$((exact + 1))
+    elif [ "$diff" -le "$cell" ]; then
+      lit=$((lit + 1))
+    else
+      fail "form: $diff pixels differ, more than a cursor ($cell)"
+    fi
+    sleep 0.1
+  done
+  [ $exact -gt 0 ] && [ $lit -gt 0 ] || fail "cursor not blinking: $exact shots without it, $lit with it"
+}
+
+# What a window manager sends when the close button is pressed.
+close_window() {
+  python3 - "$1" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+display = x.XOpenDisplay(None)
+window = int(sys.argv[1])
+event = ClientMessage(type=33, window=window, format=32,
+                      message_type=x.XInternAtom(display, b"WM_PROTOCOLS", 0))
+event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+PY
+}
+
+type_entry() {
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+echo "worked example"
+start_program
+expect_picture entry_form 10
+expect_blinking_cursor
+# The first figure on the keypad with Num Lock on, confirmed with its Enter.
+xdotool key KP_1 KP_0 KP_0 KP_0 KP_Enter
+type_entry 8
+type_entry 1.50
+type_entry 300
+type_entry 250
+expect_picture worked_example_chart 20
+# Resized to a wide window: the picture keeps 4:3, black left and right.
+xdotool windowsize "$window" 1000 600
+expect_picture worked_example_chart 5
+xdotool key n
+expect_clean_end 5
+
+echo "Escape in the form"
+start_program
+expect_picture entry_form 10
+xdotool key Escape
+expect_clean_end 5
+
+echo "closing the window"
+start_program
+expect_picture entry_form 10
+close_window "$window"
+expect_clean_end 2
+echo "PASS"
