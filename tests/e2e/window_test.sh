@@ -36,7 +36,8 @@ Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$wor
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 unset WAYLAND_DISPLAY
 
 window=""
@@ -60,7 +61,7 @@ expect_clean_end() {
   wait "$program" || status=$?
   program=""
   [ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$work/stderr")"
-  [ ! -s "$work/stdout" ] && [ ! -s "$work/stderr" ] || fail "output: $(cat "$work/stdout" "$work/stderr")"
+  if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then fail "output: $(cat "$work/stdout" "$work/stderr")"; fi
 }
 
 # The window's place on the screen and its 4:3 picture area, centred.
@@ -125,7 +126,7 @@ expect_blinking_cursor() {
     fi
     sleep 0.1
   done
-  [ $exact -gt 0 ] && [ $lit -gt 0 ] || fail "cursor not blinking: $exact shots without it, $lit with it"
+  if [ $exact -eq 0 ] || [ $lit -eq 0 ]; then fail "cursor not blinking: $exact shots without it, $lit with it"; fi
 }
 
 # What a window manager sends when the close button is pressed.

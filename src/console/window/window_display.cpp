@@ -71,10 +71,18 @@ void WindowDisplay::show(const Picture& picture) {
   SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
   const PictureArea area = picture_area(drawable);
   const SDL_Rect target{area.x, area.y, area.width, area.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Black only where the picture leaves room: for a software renderer a
+  // clear is one more pass over every pixel of the window.
+  if (area.width != drawable.width || area.height != drawable.height) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+bool WindowDisplay::on_screen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 void WindowDisplay::toggle_full_screen() {

@@ -19,6 +19,8 @@ class WindowDisplay {
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
   void show(const Picture& picture);
+  // False while the window is minimised or hidden: nothing to draw then.
+  bool on_screen() const;
   void toggle_full_screen();
   // Presentations per second the display is refreshed at (60 when unknown).
   int refresh_rate() const;

@@ -18,6 +18,7 @@ bool WindowPresenter::take_changed_model() {
 }
 
 void WindowPresenter::refresh(WindowDisplay& display, bool redraw) {
+  if (!display.on_screen()) return;
   const bool changed = take_changed_model();
   const bool cursor = cursor_lit(*shown_, std::chrono::steady_clock::now() - start_);
   if (!changed && !redraw && cursor == cursor_was_lit_) return;

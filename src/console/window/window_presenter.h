@@ -14,7 +14,8 @@ class WindowPresenter {
   WindowPresenter();
 
   // Shows a frame if the model or the cursor's blink changed since the last
-  // one, or always when `redraw` (the window was exposed or resized).
+  // one, or always when `redraw` (the window was exposed or resized). A
+  // minimised window is left alone; restoring it asks for a redraw.
   void refresh(WindowDisplay& display, bool redraw);
 
  private:
