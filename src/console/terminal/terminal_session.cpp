@@ -39,9 +39,21 @@ void write_all(int fd, const char* data, std::size_t length) {
   }
 }
 
+// Gives the user's modes back even when the shell has already taken the
+// terminal (Ctrl+Z stops the shell script around us first): from the
+// background that would raise SIGTTOU and stop us halfway.
+void give_back_modes(int when) {
+  struct sigaction ignore {}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &previous);
+  tcsetattr(signal_state.input_fd, when, &signal_state.user_modes);
+  sigaction(SIGTTOU, &previous, nullptr);
+}
+
 void restore_from_handler() {
   write_all(signal_state.output_fd, signal_state.restore_text, signal_state.restore_length);
-  tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.user_modes);
+  give_back_modes(TCSANOW);
 }
 
 extern "C" void forward_signal(int number) {
@@ -126,7 +138,7 @@ void TerminalSession::enter() {
 void TerminalSession::restore() {
   if (!entered_) return;
   write_all(output_fd_, signal_state.restore_text, signal_state.restore_length);
-  tcsetattr(input_fd_, TCSADRAIN, &signal_state.user_modes);
+  give_back_modes(TCSADRAIN);
   entered_ = false;
 }
 

@@ -1,0 +1,49 @@
+#!/bin/bash
+# Every way out of the program in a real terminal (tmux) gives the terminal
+# back: Ctrl+C (status 130 at once), SIGTERM, SIGHUP, a crash; Ctrl+Z and
+# fg; and no terminal at all.
+set -euo pipefail
+binary=$(realpath "$1")
+source "$(dirname "$0")/terminal_tmux_lib.sh"
+
+# Standard input not a terminal: one line on stderr, status 2, nothing else.
+for input in pipe null; do
+  status=0
+  if [ "$input" = pipe ]; then
+    printf '1\r' | "$binary" >"$work/out" 2>"$work/err" || status=$?
+  else
+    "$binary" </dev/null >"$work/out" 2>"$work/err" || status=$?
+  fi
+  [ "$status" -eq 2 ] || fail "$input as input: status $status"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && [ ! -s "$work/out" ] || fail "$input as input: $(cat "$work/out" "$work/err")"
+done
+
+start_program
+wait_until "form" form_shown
+keys 1 C-c
+expect_end_with_status 130
+
+# Signals end the program the way they always do, after the terminal is back.
+for signal in TERM:143 HUP:129 SEGV:139; do
+  start_program
+  wait_until "form" form_shown
+  kill -s "${signal%%:*}" "$pid"
+  expect_end_with_status "${signal##*:}"
+done
+
+# Ctrl+Z and fg in an interactive shell: the shell gets its terminal while
+# the program is stopped; the program takes it back and redraws, with its
+# state as it was.
+start_program job-control
+wait_until "form" eval 'form_shown && cursor_at 10 53'
+keys 4
+wait_until "4 typed" cells_are 10 53 58 "4-----"
+keys C-z
+wait_until "stopped, the shell's screen back" eval 'screen_text | grep -q Stopped && [ "$(pane_state | cut -d" " -f3-)" = "1 0" ]'
+keys fg Enter
+wait_until "form back after fg" eval 'form_shown && cells_are 10 53 58 "4-----" && cursor_at 10 54'
+keys 2
+wait_until "keys read again" eval 'cells_are 10 53 58 "42----" && cursor_at 10 55'
+keys Escape
+expect_end_with_status 0
+echo "terminal exit test passed"

@@ -1,0 +1,212 @@
+#include "console/terminal/terminal_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "console/terminal/terminal_colours.h"
+#include "console/terminal/terminal_view.h"
+
+namespace {
+
+const std::string clear_all = "\x1b[0m\x1b[2J";
+const std::string grey_on_black = "\x1b[38;2;170;170;170;48;2;0;0;0m";
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+class TerminalCanvasTest : public ::testing::Test {
+ protected:
+  TerminalCanvas canvas{ColourDepth::TrueColour, true};
+  ScreenView view;
+  std::string update(bool whole = false) { return canvas.update(view, {}, whole); }
+};
+
+TEST_F(TerminalCanvasTest, FirstUpdateClearsAndWritesEveryCellAsAnExplicitBlank) {
+  const std::string out = update();
+  EXPECT_TRUE(starts_with(out, clear_all + "\x1b[1;1H" + grey_on_black));
+  EXPECT_EQ(std::count(out.begin(), out.end(), ' '), screen_rows * screen_columns);
+  EXPECT_EQ(occurrences(out, grey_on_black), 1u) << "colours are sent only when they change";
+  EXPECT_EQ(out.find("\x1b[K"), std::string::npos);
+  EXPECT_TRUE(out.ends_with("\x1b[?25l")) << "the model's cursor is hidden";
+}
+
+TEST_F(TerminalCanvasTest, UnchangedViewSendsNothing) {
+  update();
+  EXPECT_EQ(update(), "");
+}
+
+TEST_F(TerminalCanvasTest, OnlyChangedCellsAreWrittenWithCoalescedMoves) {
+  update();
+  view.cell(10, 53).glyph = U'1';
+  EXPECT_EQ(update(), "\x1b[10;53H1");
+  view.cell(10, 54).glyph = U'2';
+  view.cell(10, 55).glyph = U'3';
+  view.cell(10, 58).glyph = U'4';
+  view.cell(11, 1).glyph = U'ü';
+  EXPECT_EQ(update(), "23\x1b[2C4\x1b[11;1H\xc3\xbc") << "the cursor already stands after the last cell written";
+}
+
+TEST_F(TerminalCanvasTest, ColoursAreSentWhenTheyChangeFromCellToCell) {
+  update();
+  view.cell(2, 3) = {U'x', 14, 0};
+  view.cell(2, 4) = {U'y', 7, 0};
+  EXPECT_EQ(update(), "\x1b[2;3H\x1b[38;2;255;255;85;48;2;0;0;0mx" + grey_on_black + "y");
+}
+
+TEST_F(TerminalCanvasTest, ModeSwitchRedrawsEverythingOnce) {
+  update();
+  const std::string whole = update(true);
+  EXPECT_TRUE(starts_with(whole, clear_all));
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), ' '), screen_rows * screen_columns);
+  EXPECT_EQ(update(), "");
+}
+
+TEST_F(TerminalCanvasTest, CursorShownShapedMovedAndHidden) {
+  update();
+  view.cursor = {true, 10, 53, CursorStyle::BlinkingUnderline};
+  EXPECT_EQ(update(), "\x1b[3 q\x1b[10;53H\x1b[?25h");
+  view.cursor.style = CursorStyle::BlinkingBlock;
+  EXPECT_EQ(update(), "\x1b[1 q");
+  view.cell(10, 53).glyph = U'7';
+  view.cursor.column = 54;
+  EXPECT_EQ(update(), "7") << "the cursor stood on the cell, and writing it leaves the cursor after it";
+  view.cursor.visible = false;
+  EXPECT_EQ(update(), "\x1b[?25l");
+}
+
+TEST(TerminalCanvas, NoCursorShapesWhereTheTerminalLacksThem) {
+  TerminalCanvas canvas(ColourDepth::Colours8, false);
+  ScreenView view;
+  view.cursor = {true, 1, 1, CursorStyle::BlinkingBlock};
+  EXPECT_EQ(canvas.update(view, {}, false).find(" q"), std::string::npos);
+}
+
+TEST(TerminalCanvas, CentredConsoleMovesEveryPosition) {
+  TerminalCanvas canvas(ColourDepth::TrueColour, true);
+  ScreenView view;
+  const Placement placement = centred(27, 100);
+  EXPECT_EQ(placement, (Placement{1, 10}));
+  EXPECT_TRUE(canvas.update(view, placement, false).find("\x1b[2;11H") != std::string::npos);
+  view.cell(1, 1).glyph = U'a';
+  EXPECT_EQ(canvas.update(view, placement, false), "\x1b[2;11Ha");
+  EXPECT_TRUE(starts_with(canvas.update(view, {}, false), clear_all)) << "a new placement redraws";
+}
+
+TEST(TerminalCanvas, SmallTerminalShowsANoticeThenTheConsoleAgain) {
+  EXPECT_TRUE(fits_console(25, 80));
+  EXPECT_FALSE(fits_console(24, 132));
+  EXPECT_FALSE(fits_console(50, 79));
+
+  TerminalCanvas canvas(ColourDepth::TrueColour, true);
+  ScreenView view;
+  canvas.update(view, {}, false);
+  const std::string notice = canvas.notice(20, 60);
+  EXPECT_TRUE(notice.find("zu klein") != std::string::npos);
+  EXPECT_TRUE(notice.find("\x1b[?25l") != std::string::npos);
+  const std::string narrow = canvas.notice(20, 10);
+  EXPECT_TRUE(narrow.find("Das Fenste") != std::string::npos);
+  EXPECT_EQ(narrow.find("Das Fenster"), std::string::npos) << "cut to the terminal's width";
+  EXPECT_TRUE(starts_with(canvas.update(view, {}, false), clear_all));
+}
+
+struct ColourCase {
+  ColourDepth depth;
+  int foreground, background;
+  const char* sgr;
+};
+
+TEST(TerminalColours, PaletteColoursInEachDepth) {
+  const ColourCase cases[] = {
+      {ColourDepth::TrueColour, 7, 0, "\x1b[38;2;170;170;170;48;2;0;0;0m"},
+      {ColourDepth::TrueColour, 6, 9, "\x1b[38;2;170;85;0;48;2;85;85;255m"},
+      {ColourDepth::Colours256, 7, 0, "\x1b[38;5;248;48;5;16m"},
+      {ColourDepth::Colours256, 8, 1, "\x1b[38;5;240;48;5;19m"},
+      {ColourDepth::Colours256, 14, 4, "\x1b[38;5;227;48;5;124m"},
+      {ColourDepth::Colours16, 7, 0, "\x1b[37;40m"},
+      {ColourDepth::Colours16, 14, 1, "\x1b[93;44m"},
+      {ColourDepth::Colours16, 3, 12, "\x1b[36;101m"},
+      {ColourDepth::Colours8, 15, 4, "\x1b[1;37;41m"},
+      {ColourDepth::Colours8, 6, 8, "\x1b[22;33;40m"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(colour_sgr(c.foreground, c.background, c.depth), c.sgr) << c.foreground << " on " << c.background;
+}
+
+TEST(TerminalColours, DepthFromTheEnvironmentAndTerminfo) {
+  struct DepthCase {
+    ColourFacts facts;
+    ColourDepth depth;
+  };
+  const DepthCase cases[] = {
+      {{"truecolor", false, false, 8}, ColourDepth::TrueColour},
+      {{"24bit", false, false, 256}, ColourDepth::TrueColour},
+      {{"", true, false, 256}, ColourDepth::TrueColour},
+      {{"", false, true, 256}, ColourDepth::TrueColour},
+      {{"yes", false, false, 256}, ColourDepth::Colours256},
+      {{"", false, false, 88}, ColourDepth::Colours16},
+      {{"", false, false, 8}, ColourDepth::Colours8},
+      {{"", false, false, -1}, ColourDepth::Colours8},
+  };
+  for (const auto& c : cases) EXPECT_EQ(choose_colour_depth(c.facts), c.depth) << c.facts.colorterm << c.facts.colours;
+}
+
+TEST(TerminalView, TextCellsShowTheirCodePage437Characters) {
+  ScreenModel model;
+  model.cell(10, 26) = {129, 7, 0};  // ü
+  model.cell(19, 21) = {132, 7, 0};  // ä
+  model.cell(1, 1) = {1, 15, 4};
+  model.cell(1, 2) = {127, 7, 0};
+  model.cell(1, 3) = {0, 7, 0};
+  const ScreenView view = view_of(model);
+  EXPECT_EQ(view.cell(10, 26).glyph, U'ü');
+  EXPECT_EQ(view.cell(19, 21).glyph, U'ä');
+  EXPECT_EQ(view.cell(1, 1), (TerminalCell{U'☺', 15, 4}));
+  EXPECT_EQ(view.cell(1, 2).glyph, U'⌂');
+  EXPECT_EQ(view.cell(1, 3).glyph, U' ');
+}
+
+TEST(TerminalView, GraphicsModeShowsPrintedCellsAsTextAndTheRestAsBlocksWithoutCursor) {
+  ScreenModel model;
+  model.mode = ScreenMode::GraphicsMode;
+  model.cursor_visible = true;
+  model.cell(7, 31) = {'U', 15, 0};
+  model.cell_is_text[6 * screen_columns + 30] = true;
+  for (int x = 0; x < cell_width; ++x) model.pixel(x, 13) = 6;  // bottom pixel row of cell (1, 1)
+  const ScreenView view = view_of(model);
+  EXPECT_EQ(view.cell(7, 31), (TerminalCell{U'U', 15, 0}));
+  EXPECT_EQ(view.cell(1, 1), (TerminalCell{U'▁', 6, 0}));
+  EXPECT_EQ(view.cell(2, 1).glyph, U' ');
+  EXPECT_FALSE(view.cursor.visible);
+}
+
+TEST(TerminalView, CursorFollowsTheModel) {
+  ScreenModel model;
+  model.cursor_visible = true;
+  model.row = 10;
+  model.column = 55;
+  const auto cursor = view_of(model).cursor;
+  EXPECT_EQ(cursor, (CursorView{true, 10, 55, CursorStyle::BlinkingUnderline}));
+}
+
+TEST(TerminalView, CursorShapeBecomesBlockOrUnderline) {
+  struct ShapeCase {
+    CursorShape shape;
+    CursorStyle style;
+  };
+  const ShapeCase cases[] = {
+      {{6, 7}, CursorStyle::BlinkingUnderline}, {{0, 7}, CursorStyle::BlinkingBlock},
+      {{4, 7}, CursorStyle::BlinkingBlock},     {{7, 7}, CursorStyle::BlinkingUnderline},
+      {{5, 7}, CursorStyle::BlinkingUnderline}, {{6, 1}, CursorStyle::BlinkingBlock},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(cursor_style(c.shape), c.style) << c.shape.start << "-" << c.shape.stop;
+}
+
+}  // namespace
