@@ -41,6 +41,10 @@ for r in $(seq 1 25); do
   fi
 done
 
+# Light grey on black given explicitly, whatever the terminal's own colours.
+tmux -L "$socket" capture-pane -p -e | head -n 1 | grep -q $'^\e\[38;2;170;170;170m\e\[48;2;0;0;0m ' ||
+  fail "form not light grey on black: $(tmux -L "$socket" capture-pane -p -e | head -n 1 | cat -v)"
+
 # Typing and Backspace.
 keys 1 2 3 BSpace
 wait_until "12- after 1 2 3 Backspace" eval 'cells_are 10 53 58 "12----" && cursor_at 10 55'

@@ -4,7 +4,9 @@
 # program's pid. Sourced; expects $binary.
 
 work=$(mktemp -d)
-socket="autokosten_e2e_$$_${RANDOM}"
+socket_base="autokosten_e2e_$$_${RANDOM}"
+socket="${socket_base}_0"
+starts=0
 export LC_ALL=C.UTF-8 TERM=${TERM:-xterm-256color}
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -39,7 +41,11 @@ wait_until() {
 # once the test has started recording the pane's output. With "job-control"
 # it is a job of an interactive shell, typed in as a user would.
 start_program() {
+  # A server of its own for each run: a server still shutting down cannot
+  # take a new session.
   tmux -L "$socket" kill-server 2>/dev/null || true
+  starts=$((starts + 1))
+  socket="${socket_base}_${starts}"
   rm -f "$work"/{go,pid,status,stderr,stty_before,stty_after,output}
   local before="ulimit -c 0; stty -a >$work/stty_before; echo vorher"
   local program="( echo \$BASHPID >$work/pid; exec \"$binary\" 2>$work/stderr )"

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -25,7 +26,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The model is looked at 60 times a second while it changes or keys come in,
+// and only 10 times a second after two quiet seconds, so a waiting form
+// costs next to nothing. A key typed then is shown within a few milliseconds.
 constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
+constexpr auto quiet_interval = std::chrono::milliseconds(100);
+constexpr auto quiet_after = std::chrono::seconds(2);
+constexpr auto key_to_frame = std::chrono::milliseconds(3);
 
 struct TerminalSize {
   int rows = screen_rows;
@@ -51,21 +58,23 @@ class Presenter {
     shown_version_.reset();
   }
 
-  void present() {
+  // Returns whether the model had changed.
+  bool present() {
     if (!fits_console(size_.rows, size_.columns)) {
       if (shown_version_ != notice_shown) session_.write(canvas_.notice(size_.rows, size_.columns));
       shown_version_ = notice_shown;
-      return;
+      return false;
     }
     {
       std::lock_guard lock(console().mutex);
-      if (shown_version_ == console().model.version) return;
+      if (shown_version_ == console().model.version) return false;
     }
     const ScreenModel model = snapshot_screen();
     const bool mode_switched = model.mode_switches != shown_mode_switches_;
     session_.write(canvas_.update(view_of(model), centred(size_.rows, size_.columns), mode_switched));
     shown_version_ = model.version;
     shown_mode_switches_ = model.mode_switches;
+    return true;
   }
 
  private:
@@ -121,6 +130,7 @@ int run_in_terminal(const std::function<void()>& program) {
   });
 
   Clock::time_point next_frame = Clock::now();
+  Clock::time_point last_activity = next_frame;
   while (!ended) {
     Clock::time_point now = Clock::now();
     Clock::time_point deadline = next_frame;
@@ -156,11 +166,13 @@ int run_in_terminal(const std::function<void()>& program) {
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) end_by_signal(session, SIGHUP);  // the terminal went away
       push_keys(decoder.feed(std::string_view(bytes, static_cast<std::size_t>(count)), now));
+      last_activity = now;
+      next_frame = std::min(next_frame, now + key_to_frame);
     }
     push_keys(decoder.expire(now));
     if (now >= next_frame) {
-      presenter.present();
-      next_frame = now + frame_interval;
+      if (presenter.present()) last_activity = now;
+      next_frame = now + (now - last_activity < quiet_after ? frame_interval : quiet_interval);
     }
   }
 
