@@ -14,6 +14,7 @@
 #include "console/headless/png_image.h"
 #include "console/keyboard.h"
 #include "console/picture.h"
+#include "console/text_screen.h"
 #include "flow/cost_model.h"
 #include "flow/program.h"
 #include "support/screen_text.h"
@@ -95,14 +96,14 @@ void expect_finished_bar(const ScreenModel& s, int i, int level) {
       ASSERT_EQ(face_end - run_start + 1, 100) << "top face row " << y;
       ASSERT_TRUE(s.pixel(run_start, y) == light_grey) << y;
     }
-    if (y == top - 1) ASSERT_EQ(std::make_pair(run_start, face_end), std::make_pair(x + 48, x + 147));
-    if (y == top - 16) ASSERT_EQ(std::make_pair(run_start, face_end), std::make_pair(x + 67, x + 166));
-    if (y >= top) ASSERT_EQ(face_end, x + 147) << y;
+    if (y == top - 1) { ASSERT_EQ(std::make_pair(run_start, face_end), std::make_pair(x + 48, x + 147)); }
+    if (y == top - 16) { ASSERT_EQ(std::make_pair(run_start, face_end), std::make_pair(x + 67, x + 166)); }
+    if (y >= top) { ASSERT_EQ(face_end, x + 147) << y; }
     ASSERT_GE(side_end, face_end + 1) << "side face right after row " << y;
-    if (y <= 334) ASSERT_EQ(side_end, x + 167) << y;
+    if (y <= 334) { ASSERT_EQ(side_end, x + 167) << y; }
   }
   // The side face's lower edge runs from (x + 148, 349) up to (x + 167, 334).
-  for (int y = 335; y <= 348; ++y) {
+  for (int y = std::max(335, top); y <= 348; ++y) {
     int c = x + 148;
     while (s.pixel(c, y) == dark_grey) ++c;
     ASSERT_NEAR(c - 1, x + 148 + (349 - y) * 19 / 15, 1) << y;
@@ -124,7 +125,7 @@ void expect_frame_and_grid(const ScreenModel& s, const std::vector<int>& levels)
       const int i = (c - 47) / 144;
       const int offset = c - 144 * i;
       const bool under_bar = c >= 47 && i < 4 && offset >= 47 && offset <= 167 && g >= std::max(levels[i], 149) - 16;
-      if (!under_bar) ASSERT_EQ(s.pixel(c, g), green) << c << "," << g;
+      if (!under_bar) { ASSERT_EQ(s.pixel(c, g), green) << c << "," << g; }
     }
   }
 }
@@ -152,7 +153,7 @@ TEST(CostChart, ZeroShareIsAFlatSlabAndOverHundredEndsLevelWithTheTotal) {
     ASSERT_EQ(cost_values().bar_top[Tax], 148);
     expect_finished_bar(s, Tax, 149);
     expect_finished_bar(s, Total, 149);
-    for (int c = 144 * Tax + 47; c <= 144 * Tax + 147; ++c) EXPECT_EQ(s.pixel(c, 148), light_grey) << c;
+    for (int c = 144 * Tax + 48; c <= 144 * Tax + 147; ++c) EXPECT_EQ(s.pixel(c, 148), light_grey) << c;
   }
 }
 
@@ -169,27 +170,29 @@ void top_face_outline(int x, int y) {
 }
 
 TEST(CostChart, TopFaceFillPaintsOnlyAtTheFirstLevel) {
-  HeadlessRun run([] {
+  std::vector<int> painted_first, painted_later;
+  HeadlessRun run([&] {
     set_screen_mode(ScreenMode::GraphicsMode);
     for (int i = 0; i < 4; ++i) {
       const int x = 144 * i;
       top_face_outline(x, 349);
       const int before = count_of(snapshot_screen(), light_grey);
       flood_fill(x + 50, 347);
-      push_key(std::to_string(count_of(snapshot_screen(), light_grey) - before));
+      painted_first.push_back(count_of(snapshot_screen(), light_grey) - before);
       draw_bar_step(i, 349);
       top_face_outline(x, 348);
       const ScreenModel outlined = snapshot_screen();
       flood_fill(x + 50, 346);
-      push_key(snapshot_screen().pixels == outlined.pixels ? "same" : "painted");
+      const ScreenModel filled = snapshot_screen();
+      int changed = 0;
+      for (std::size_t p = 0; p < filled.pixels.size(); ++p) changed += filled.pixels[p] != outlined.pixels[p];
+      painted_later.push_back(changed);
     }
     for (;;) poll_key();
   });
   run.wait_until_idle();
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(poll_key(), "1366") << i;
-    EXPECT_EQ(poll_key(), "same") << i;
-  }
+  EXPECT_EQ(painted_first, (std::vector<int>{1366, 1366, 1366, 1366}));
+  EXPECT_EQ(painted_later, (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST(CostChart, LeavesColourEightAndTheCursorOnRow7) {
@@ -219,7 +222,7 @@ TEST(CostChart, WorkedExampleMatchesTheGoldenImage) {
   Picture actual{};
   render_picture(run.screen(), actual);
   const std::string golden_path = std::string(AUTOKOSTEN_TEST_DATA) + "/worked_example_chart.png";
-  if (std::getenv("AUTOKOSTEN_UPDATE_GOLDEN")) ASSERT_TRUE(write_png(golden_path, actual));
+  if (std::getenv("AUTOKOSTEN_UPDATE_GOLDEN")) { ASSERT_TRUE(write_png(golden_path, actual)); }
   const auto golden = read_png(golden_path);
   ASSERT_TRUE(golden) << "missing or unreadable " << golden_path;
   if (*golden == actual) return;

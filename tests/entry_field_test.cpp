@@ -21,6 +21,7 @@ const std::string del = scan_key('S'), ins = scan_key('R'), home = scan_key('G')
 // One form row, drawn afresh for each field read on it; every returned text is kept.
 struct FieldRun {
   std::vector<std::string> returned;
+  std::vector<bool> cursor_hidden_on_return;
   HeadlessRun run{[this] {
     clear_screen();
     for (;;) {
@@ -28,6 +29,7 @@ struct FieldRun {
       print_text(label);
       end_line();
       returned.push_back(read_entry(10));
+      cursor_hidden_on_return.push_back(!snapshot_screen().cursor_visible);
     }
   }};
 
@@ -94,7 +96,7 @@ TEST(EntryField, KeyTable) {
     EXPECT_EQ(s.row, 10) << c.what;
     EXPECT_TRUE(s.cursor_visible) << c.what;
     EXPECT_EQ(s.cursor_shape, c.shape) << c.what;
-    EXPECT_EQ(row_text(s, 10, 19), label.substr(0, 34) + c.cells + label.substr(40) + std::string(18, ' '))
+    EXPECT_EQ(row_text(s, 10, 19), label.substr(0, 34) + c.cells + label.substr(40) + std::string(19, ' '))
         << c.what << ": nothing outside the six cells changes";
   }
 }
@@ -105,7 +107,7 @@ TEST(EntryField, EnterReturnsTheTextAsTypedAndHidesTheCursor) {
   field.keys(typed("1.2.3\r"));
   field.keys(typed("9") + std::vector{ins, home} + typed("0\r"));
   ASSERT_EQ(field.returned, (std::vector<std::string>{"", "1.2.3", "09"}));
-  EXPECT_FALSE(field.run.screen().cursor_visible);
+  EXPECT_EQ(field.cursor_hidden_on_return, (std::vector<bool>{true, true, true}));
 }
 
 TEST(EntryField, EachCallStartsAfreshInOverwriteMode) {
@@ -137,6 +139,7 @@ TEST(EntryField, RandomKeysKeepTheInvariants) {
   std::mt19937 random(20261222);
   std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
   FieldRun field;
+  field.keys({});
   const std::string outside_before = row_text(field.run.screen(), 10, 1, 52);
   for (int step = 0; step < 4000; ++step) {
     const std::string key = vocabulary[pick(random)];

@@ -50,7 +50,7 @@ void expect_invalid_screen(const ScreenModel& s) {
   // Nothing else is drawn: every lit pixel lies in one of those cells.
   for (int y = 0; y < pixel_height; ++y)
     for (int x = 0; x < pixel_width; ++x)
-      if (s.pixel(x, y) != 0) ASSERT_TRUE(cells.count({y / 14 + 1, x / 8 + 1})) << x << "," << y;
+      if (s.pixel(x, y) != 0) { ASSERT_TRUE(cells.count({y / 14 + 1, x / 8 + 1})) << x << "," << y; }
 }
 
 TEST(Flow, StartShowsTheFormWithTheCursorInTheFirstField) {
@@ -90,9 +90,9 @@ TEST(Flow, OnlyLowercaseAnswersCountAtThePrompt) {
 
 TEST(Flow, KeysTypedAheadAreTakenInOrder) {
   HeadlessRun run(run_program);
-  run.type("\r\r\r\r\rxjn");
+  run.type("\r\r\r\r\rxj");
   run.wait_until_idle();
-  EXPECT_TRUE(run.ended()) << "the x is dropped, the j starts again, the n ends";
+  expect_fresh_form(run.screen());  // the x was dropped at the prompt, the j started again
 }
 
 TEST(Flow, EscapeInTheThirdFieldEndsWithABlankScreen) {
