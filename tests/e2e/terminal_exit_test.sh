@@ -1,9 +1,11 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # Every way out of the program in a real terminal (tmux) gives the terminal
 # back: Ctrl+C (status 130 at once), SIGTERM, SIGHUP, a crash; Ctrl+Z and
 # fg; and no terminal at all.
 set -euo pipefail
 binary=$(realpath "$1")
+# shellcheck source=terminal_tmux_lib.sh
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
 # Standard input not a terminal: one line on stderr, status 2, nothing else.
@@ -15,7 +17,9 @@ for input in pipe null; do
     "$binary" </dev/null >"$work/out" 2>"$work/err" || status=$?
   fi
   [ "$status" -eq 2 ] || fail "$input as input: status $status"
-  [ "$(wc -l <"$work/err")" -eq 1 ] && [ ! -s "$work/out" ] || fail "$input as input: $(cat "$work/out" "$work/err")"
+  if [ "$(wc -l <"$work/err")" -ne 1 ] || [ -s "$work/out" ]; then
+    fail "$input as input: $(cat "$work/out" "$work/err")"
+  fi
 done
 
 start_program
@@ -34,16 +38,17 @@ done
 # Ctrl+Z and fg in an interactive shell: the shell gets its terminal while
 # the program is stopped; the program takes it back and redraws, with its
 # state as it was.
-start_program job-control
-wait_until "form" eval 'form_shown && cursor_at 10 53'
+start_program_as_job
+wait_until "form" form_ready
 keys 4
 wait_until "4 typed" cells_are 10 53 58 "4-----"
 keys C-z
-wait_until "stopped, the shell's screen back" eval 'screen_text | grep -q Stopped && [ "$(pane_state | cut -d" " -f3-)" = "1 0" ]'
+stopped_in_shell() { screen_text | grep -q Stopped && shell_has_terminal; }
+wait_until "stopped, the shell's screen back" stopped_in_shell
 keys fg Enter
-wait_until "form back after fg" eval 'form_shown && cells_are 10 53 58 "4-----" && cursor_at 10 54'
+wait_until "form back after fg" form_with_field "4-----" 54
 keys 2
-wait_until "keys read again" eval 'cells_are 10 53 58 "42----" && cursor_at 10 55'
+wait_until "keys read again" field_is 10 "42----" 55
 keys Escape
 expect_end_with_status 0
 echo "terminal exit test passed"

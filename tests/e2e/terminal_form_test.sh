@@ -1,9 +1,11 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # The entry form and the entry field in a real terminal (tmux): the form as
 # drawn, the cursor, the editing keys of the field, and Escape giving the
 # shell back its terminal.
 set -euo pipefail
 binary=$(realpath "$1")
+# shellcheck source=terminal_tmux_lib.sh
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
 shape_count() { grep -o $'\e\['"$1"' q' "$work/output" | wc -l; }
@@ -34,8 +36,9 @@ for r in $(seq 1 25); do
   text=${row%"${row##*[! ]}"}
   if [ "$r" -eq 3 ]; then
     # The notice: 29 characters in columns 26-54.
-    [ "${text:0:25}" = "${blank:0:25}" ] && [ "${#text}" -eq 54 ] && [ "${text:25:1}" != " " ] ||
+    if [ "${text:0:25}" != "${blank:0:25}" ] || [ "${#text}" -ne 54 ] || [ "${text:25:1}" = " " ]; then
       fail "row 3 is not a 29-character notice from column 26: '$text'"
+    fi
   else
     [ "$text" = "$(expected_row "$r")" ] || fail "row $r reads '$text'"
   fi
@@ -47,19 +50,19 @@ tmux -L "$socket" capture-pane -p -e | head -n 1 | grep -q $'^\e\[38;2;170;170;1
 
 # Typing and Backspace.
 keys 1 2 3 BSpace
-wait_until "12- after 1 2 3 Backspace" eval 'cells_are 10 53 58 "12----" && cursor_at 10 55'
+wait_until "12- after 1 2 3 Backspace" field_is 10 "12----" 55
 
 # Home, Delete.
 keys Home
 wait_until "Home to column 53" cursor_at 10 53
 keys DC
-wait_until "Delete under the cursor" eval 'cells_are 10 53 58 "2-----" && cursor_at 10 53'
+wait_until "Delete under the cursor" field_is 10 "2-----" 53
 
 # Insert: block cursor, and a digit goes in front.
 keys IC
 wait_until "block cursor in insert mode" shapes_sent 1 1
 keys 9
-wait_until "9 inserted" eval 'cells_are 10 53 58 "92----" && cursor_at 10 54'
+wait_until "9 inserted" field_is 10 "92----" 54
 
 # End, Insert back to overwrite (underline), Home, overwrite.
 keys End
@@ -67,12 +70,12 @@ wait_until "End behind the text" cursor_at 10 55
 keys IC
 wait_until "underline cursor in overwrite mode" shapes_sent 3 2
 keys Home 7
-wait_until "7 overwrites" eval 'cells_are 10 53 58 "72----" && cursor_at 10 54'
+wait_until "7 overwrites" field_is 10 "72----" 54
 
 # Letters, comma, minus, plus, blank and Tab are refused; the 5 typed after
 # them proves they have been read.
 keys a , - + x Z Space Tab End 5
-wait_until "refused keys change nothing" eval 'cells_are 10 53 58 "725---" && cursor_at 10 56'
+wait_until "refused keys change nothing" field_is 10 "725---" 56
 
 # Leaving the field in insert mode: the next field starts in overwrite mode.
 keys IC
@@ -81,14 +84,14 @@ keys Enter
 wait_until "second field" cursor_at 13 53
 wait_until "underline cursor in the next field" shapes_sent 3 3
 keys 1 2 Home 3
-wait_until "overwrite mode in the second field" eval 'cells_are 13 53 58 "32----" && cursor_at 13 54'
+wait_until "overwrite mode in the second field" field_is 13 "32----" 54
 cells_are 10 53 58 "725---" || fail "first field's figure not kept"
 
 # Seven digits fill six cells.
 keys Enter
 wait_until "third field" cursor_at 16 53
 keys 1 2 3 4 5 6 7
-wait_until "six digits, cursor behind them" eval 'cells_are 16 53 58 "123456" && cursor_at 16 59'
+wait_until "six digits, cursor behind them" field_is 16 "123456" 59
 sleep 0.1
 [ "$(screen_row 16 | sed 's/ *$//')" = "${blank:0:18}Preis pro ein Liter Benzin      : 123456 DM" ] ||
   fail "seventh digit not refused: '$(screen_row 16)'"

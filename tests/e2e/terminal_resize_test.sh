@@ -1,8 +1,10 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # A terminal too small for the console shows a notice instead; once large
 # enough the console is drawn again, and the program went on meanwhile.
 set -euo pipefail
 binary=$(realpath "$1")
+# shellcheck source=terminal_tmux_lib.sh
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
 resize() { tmux -L "$socket" resize-window -x "$1" -y "$2"; }
@@ -22,13 +24,15 @@ sleep 0.1
 notice_shown || fail "console drawn on 80 x 24"
 
 resize 80 25
-wait_until "form again, with the key typed while small" eval 'form_shown && cells_are 10 53 58 "42----" && cursor_at 10 55'
+wait_until "form again, with the key typed while small" form_with_field "42----" 55
 [ "$(screen_row 22 | sed 's/ *$//')" = "                  Jährliche Kraftfahrzeugsteuer   : ------ DM" ] ||
   fail "form not fully redrawn: '$(screen_row 22)'"
 
 # Larger: the console is centred, still whole.
 resize 100 31
-wait_until "centred form" eval '[ "$(pane_state)" = "64 12 1 1" ] && screen_row 4 | grep -q "^ \{30\}M I R A N D O"'
+# 100 x 31: 3 rows above, 10 columns left of the console.
+centred_form() { [ "$(pane_state)" = "64 12 1 1" ] && screen_row 4 | grep -q '^ \{30\}M I R A N D O'; }
+wait_until "centred form" centred_form
 resize 80 25
 wait_until "form at the top left again" form_shown
 keys Escape

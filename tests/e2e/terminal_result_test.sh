@@ -1,9 +1,11 @@
 #!/bin/bash
+# shellcheck source-path=SCRIPTDIR
 # The result stage in a real terminal (tmux): the graphics screen's texts as
 # real text in their colours, the prompt that answers only "j" and "n", and
 # the fresh form after "j".
 set -euo pipefail
 binary=$(realpath "$1")
+# shellcheck source=terminal_tmux_lib.sh
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
 blank=$(printf '%80s' '')
@@ -18,7 +20,7 @@ only_result_texts() {
 }
 
 start_program
-wait_until "form" eval 'form_shown && cursor_at 10 53'
+wait_until "form" form_ready
 first_form=$(screen_text)
 
 keys Enter Enter Enter Enter Enter
@@ -34,7 +36,7 @@ only_result_texts || fail "the prompt reacted to J, N, Escape or Enter"
 program_gone && fail "the program ended on J, N, Escape or Enter"
 
 keys j
-wait_until "the form again" eval 'form_shown && cursor_at 10 53'
+wait_until "the form again" form_ready
 [ "$(screen_text)" = "$first_form" ] || fail "the form after j differs from the first one"
 
 keys Enter Enter Enter Enter Enter

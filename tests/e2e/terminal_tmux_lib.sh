@@ -1,7 +1,9 @@
+# shellcheck shell=bash
 # Shared by the terminal end-to-end tests: the real program in an 80 x 25
 # tmux pane on a tmux server of its own, started from a small shell script
 # that records the terminal modes before and after, the exit status and the
 # program's pid. Sourced; expects $binary.
+: "${binary:?the program to test}"
 
 work=$(mktemp -d)
 socket_base="autokosten_e2e_$$_${RANDOM}"
@@ -38,9 +40,12 @@ wait_until() {
 }
 
 # The program runs in a subshell that becomes it (so $work/pid is its pid),
-# once the test has started recording the pane's output. With "job-control"
-# it is a job of an interactive shell, typed in as a user would.
-start_program() {
+# once the test has started recording the pane's output: from a script, or
+# (start_program_as_job) as a job of an interactive shell, typed in as a user
+# would.
+start_program() { launch script; }
+start_program_as_job() { launch job-control; }
+launch() {
   # A server of its own for each run: a server still shutting down cannot
   # take a new session.
   tmux -L "$socket" kill-server 2>/dev/null || true
@@ -50,7 +55,7 @@ start_program() {
   local before="ulimit -c 0; stty -a >$work/stty_before; echo vorher"
   local program="( echo \$BASHPID >$work/pid; exec \"$binary\" 2>$work/stderr )"
   after="echo \$? >$work/status; stty -a >$work/stty_after; echo nachher"
-  interactive=${1:-}
+  interactive=$1
   if [ "$interactive" = job-control ]; then
     tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 \
       "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
@@ -86,6 +91,12 @@ cursor_at() { [ "$(pane_state)" = "$(($2 - 1)) $(($1 - 1)) 1 1" ]; }
 program_gone() { ! kill -0 "$pid" 2>/dev/null; }
 program_ended() { test -s "$work/status"; }
 form_shown() { screen_row 1 | grep -q 'M I R A N D O' && screen_row 10 | grep -q 'Strecke'; }
+form_ready() { form_shown && cursor_at 10 53; }
+# The six cells of the field on row $1 read $2 and the cursor is in column $3.
+field_is() { cells_are "$1" 53 58 "$2" && cursor_at "$1" "$3"; }
+# The form, with the first field reading $1 and the cursor in column $2.
+form_with_field() { form_shown && field_is 10 "$1" "$2"; }
+shell_has_terminal() { [ "$(pane_state | cut -d' ' -f3-)" = "1 0" ]; }
 # The modes of the pane's terminal right now, as the shell saw them before.
 modes_restored() { stty -F "$(tmux -L "$socket" display -p '#{pane_tty}')" -a | cmp -s - "$work/stty_before"; }
 
@@ -103,7 +114,7 @@ expect_end_with_status() {
   wait_until "shell output after the end" test -s "$work/stty_after"
   cmp -s "$work/stty_before" "$work/stty_after" || fail "terminal modes changed: $(diff "$work/stty_before" "$work/stty_after")"
   wait_until "normal screen after the end" screen_shows_shell
-  [ "$(pane_state | cut -d' ' -f3-)" = "1 0" ] || fail "cursor hidden or alternate screen still on: $(pane_state)"
+  shell_has_terminal || fail "cursor hidden or alternate screen still on: $(pane_state)"
   # The shell's text after the end carries no colour of ours.
   tmux -L "$socket" capture-pane -p -e | grep -q $'^nachher$' || fail "colours not reset"
   # The user's cursor shape is given back.

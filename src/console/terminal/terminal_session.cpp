@@ -83,6 +83,10 @@ void reset_to_default(int number) { install(number, SIG_DFL, 0); }
 }  // namespace
 
 void prepare_thread_for_crashes() {
+  // A stack someone else gave the thread (a sanitizer's) stays: its owner
+  // frees it when the thread ends.
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
   constexpr std::size_t size = 64 * 1024;
   thread_local std::unique_ptr<char[]> stack = std::make_unique<char[]>(size);
   stack_t alternate{};
