@@ -67,8 +67,8 @@ TEST(WindowCursor, BlinksSixteenFramesOnSixteenOffAndOnlyWhereShown) {
     milliseconds at;
     bool lit;
   } blink[] = {
-      {milliseconds(0), true},   {milliseconds(266), true},  {milliseconds(267), false},
-      {milliseconds(533), false}, {milliseconds(534), true}, {milliseconds(60'000), false},  // frame 3600 starts an off phase
+      {milliseconds(0), true},   {milliseconds(266), true},     {milliseconds(267), false}, {milliseconds(533), false},
+      {milliseconds(534), true}, {milliseconds(60'000), false},  // frame 3600 starts an off phase
   };
   for (const auto& b : blink) EXPECT_EQ(cursor_lit(shown, b.at), b.lit) << b.at.count() << " ms";
 

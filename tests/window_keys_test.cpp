@@ -60,7 +60,7 @@ struct KeypadCase {
 
 TEST(WindowKeys, KeypadIsTheCursorBlockOnlyWithNumLockOff) {
   const KeypadCase cases[] = {
-      {SDLK_KP_7, 71}, {SDLK_KP_1, 79}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77}, {SDLK_KP_8, 72}, {SDLK_KP_2, 80},
+      {SDLK_KP_7, 71}, {SDLK_KP_1, 79}, {SDLK_KP_4, 75}, {SDLK_KP_6, 77},      {SDLK_KP_8, 72}, {SDLK_KP_2, 80},
       {SDLK_KP_9, 73}, {SDLK_KP_3, 81}, {SDLK_KP_0, 82}, {SDLK_KP_PERIOD, 83}, {SDLK_KP_5, 0},
   };
   for (const KeypadCase& c : cases) {
@@ -82,14 +82,16 @@ TEST(WindowKeys, TextBecomesCodePage437BytesAndTheRestIsDropped) {
       {"12.5", "12.5"},
       {"j", "j"},
       {"N", "N"},
-      {"\xC3\xA4", "\x84"},                    // ä
-      {"\xC3\x9C\xC3\x9F", "\x9A\xE1"},        // Üß
-      {"\xC2\xBD", "\xAB"},                    // ½
-      {"a\xE2\x82\xAC" "b", "ab"},             // € has no code
-      {"\xF0\x9F\x98\x80", ""},                // nor has an emoji
-      {"\xC3", ""},                            // cut short
-      {"\xC3(", "("},                          // broken sequence, next character kept
-      {"\xE2\x96\x88", "\xDB"},                // full block
+      {"\xC3\xA4", "\x84"},              // ä
+      {"\xC3\x9C\xC3\x9F", "\x9A\xE1"},  // Üß
+      {"\xC2\xBD", "\xAB"},              // ½
+      {"a\xE2\x82\xAC"
+       "b",
+       "ab"},                    // € has no code
+      {"\xF0\x9F\x98\x80", ""},  // nor has an emoji
+      {"\xC3", ""},              // cut short
+      {"\xC3(", "("},            // broken sequence, next character kept
+      {"\xE2\x96\x88", "\xDB"},  // full block
   };
   for (const TextCase& c : cases) EXPECT_EQ(cp437_keys_of_text(c.utf8), c.keys) << c.utf8;
 }

@@ -41,8 +41,9 @@ export DISPLAY
 unset WAYLAND_DISPLAY
 
 window=""
+# With a user's smoothing setting, which must not blur the picture.
 start_program() {
-  "$binary" >"$work/stdout" 2>"$work/stderr" &
+  SDL_RENDER_SCALE_QUALITY=linear "$binary" >"$work/stdout" 2>"$work/stderr" &
   program=$!
   window=""
   for _ in $(seq 100); do

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -33,7 +35,7 @@ struct ProgramOutcome {
   std::exception_ptr failure;
 };
 
-void run_program(const std::function<void()>& program, ProgramOutcome& outcome) {
+void run_program_thread(const std::function<void()>& program, ProgramOutcome& outcome) {
   try {
     outcome.status = run_until_end(program);
   } catch (...) {
@@ -42,10 +44,11 @@ void run_program(const std::function<void()>& program, ProgramOutcome& outcome) 
   outcome.ended.store(true);
 }
 
-// Only real desktops: left to itself SDL would fall back to an invisible
+// Only the desktops whose variables are set: left to itself SDL would try
+// the others (with complaints on stderr) and fall back to an invisible
 // off-screen display. A driver the user names in SDL_VIDEODRIVER wins.
-bool start_video() {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+bool start_video(bool x11, bool wayland) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
   // A calculator has no business keeping the screen saver away or turning
   // the desktop's compositor off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -74,6 +77,10 @@ bool handle_event(const SDL_Event& event, WindowDisplay& display, bool& redraw) 
       push_text(event.text.text);
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+        redraw = true;
+      break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       redraw = true;
@@ -96,8 +103,10 @@ bool handle_event(const SDL_Event& event, WindowDisplay& display, bool& redraw) 
 
 std::optional<int> run_in_window(const std::function<void()>& program) {
   open_error().clear();
-  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return std::nullopt;
-  if (!start_video()) return std::nullopt;
+  const bool x11 = set("DISPLAY");
+  const bool wayland = set("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) return std::nullopt;
+  if (!start_video(x11, wayland)) return std::nullopt;
   std::unique_ptr<WindowDisplay> display = WindowDisplay::open(open_error());
   if (!display) {
     SDL_Quit();
@@ -109,7 +118,7 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   // between polls only spares the processor while a form waits.
   set_empty_poll_wait([] { wait_for_key(std::chrono::milliseconds(20)); });
   ProgramOutcome outcome;
-  std::thread program_thread(run_program, std::cref(program), std::ref(outcome));
+  std::thread program_thread(run_program_thread, std::cref(program), std::ref(outcome));
   WindowPresenter presenter;
   // Frames follow the display's refresh; waking a little early leaves time
   // to draw before a synchronised present. Without vsync the wait alone
