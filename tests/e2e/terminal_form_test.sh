@@ -72,9 +72,10 @@ wait_until "underline cursor in overwrite mode" shapes_sent 3 2
 keys Home 7
 wait_until "7 overwrites" field_is 10 "72----" 54
 
-# Letters, comma, minus, plus, blank and Tab are refused; the 5 typed after
-# them proves they have been read.
-keys a , - + x Z Space Tab End 5
+# Letters, comma, minus, plus, blank and Tab are refused, and so are function
+# and cursor keys, whose sequences must not leak digits into the field; the 5
+# typed after them proves they have been read.
+keys a , - + x Z Space Tab F1 F5 F12 Up Down PPage NPage End 5
 wait_until "refused keys change nothing" field_is 10 "725---" 56
 
 # Leaving the field in insert mode: the next field starts in overwrite mode.

@@ -1,5 +1,7 @@
 #include "console/terminal/cell_blocks.h"
 
+#include <algorithm>
+#include <array>
 #include <bitset>
 #include <vector>
 
@@ -65,40 +67,61 @@ const std::vector<Shape>& shapes() {
   return all;
 }
 
-struct ColourPixels {
-  std::uint8_t colour;
-  Mask where;
-  double weight;  // of one of its pixels shown wrong
-};
-
 }  // namespace
 
 TerminalCell block_for_cell(const CellPixels& pixels) {
-  std::vector<ColourPixels> present;
-  for (int i = 0; i < cell_width * cell_height; ++i) {
-    auto it = present.begin();
-    while (it != present.end() && it->colour != pixels[i]) ++it;
-    if (it == present.end()) it = present.insert(present.end(), {pixels[i], Mask{}, 0.0});
-    it->where.set(i);
-  }
-  if (present.size() == 1) return {U' ', present[0].colour, present[0].colour};
-  for (auto& p : present) p.weight = 1.0 / static_cast<double>(p.where.count());
+  // Most cells of a picture are one colour.
+  const std::uint8_t first = pixels[0] & 0x0F;
+  if (std::all_of(pixels.begin(), pixels.end(), [first](std::uint8_t p) { return (p & 0x0F) == first; }))
+    return {U' ', first, first};
 
+  // The colours present, in order of first appearance, with their pixels.
+  std::array<int, 16> slot;
+  slot.fill(-1);
+  std::array<std::uint8_t, 16> colours{};
+  std::array<Mask, 16> where{};
+  int present = 0;
+  for (int i = 0; i < cell_width * cell_height; ++i) {
+    const std::uint8_t colour = pixels[i] & 0x0F;
+    if (slot[colour] < 0) {
+      slot[colour] = present;
+      colours[present++] = colour;
+    }
+    where[slot[colour]].set(i);
+  }
+  std::array<double, 16> weight{};
+  for (int c = 0; c < present; ++c) weight[c] = 1.0 / static_cast<double>(where[c].count());
+
+  // With colour a on the ink and b on the rest, the error is every colour's
+  // weighted pixels on the ink except a's, plus those off the ink except b's.
+  // Equal errors (up to rounding) go to the choice with fewer wrong pixels,
+  // then to the first tried.
   TerminalCell best{};
   double best_error = 0;
+  int best_wrong = 0;
   bool found = false;
   for (const Shape& shape : shapes()) {
-    for (const auto& on_ink : present) {
-      for (const auto& off_ink : present) {
-        if (on_ink.colour == off_ink.colour) continue;
-        double error = 0;
-        for (const auto& p : present) {
-          if (p.colour != on_ink.colour) error += p.weight * static_cast<double>((p.where & shape.ink).count());
-          if (p.colour != off_ink.colour) error += p.weight * static_cast<double>((p.where & ~shape.ink).count());
-        }
-        if (!found || error < best_error) {
-          best = {shape.glyph, on_ink.colour, off_ink.colour};
+    std::array<int, 16> inside{};
+    std::array<double, 16> on_ink{}, off_ink{};
+    double all_on = 0, all_off = 0;
+    for (int c = 0; c < present; ++c) {
+      inside[c] = static_cast<int>((where[c] & shape.ink).count());
+      on_ink[c] = weight[c] * inside[c];
+      off_ink[c] = weight[c] * (static_cast<int>(where[c].count()) - inside[c]);
+      all_on += on_ink[c];
+      all_off += off_ink[c];
+    }
+    for (int a = 0; a < present; ++a) {
+      for (int b = 0; b < present; ++b) {
+        if (a == b) continue;
+        const double error = (all_on - on_ink[a]) + (all_off - off_ink[b]);
+        const int wrong = cell_width * cell_height - inside[a] - (static_cast<int>(where[b].count()) - inside[b]);
+        const bool better = !found || error < best_error - 1e-12 ||
+                            (error < best_error + 1e-12 && wrong < best_wrong);
+        if (better) {
+          best = {shape.glyph, colours[a], colours[b]};
           best_error = error;
+          best_wrong = wrong;
           found = true;
         }
       }
