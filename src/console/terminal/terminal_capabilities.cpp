@@ -69,6 +69,11 @@ TerminalTraits probe_terminal(int fd) {
   if (const std::string enter = capability("smcup"); !enter.empty()) {
     traits.enter_alternate_screen = enter;
     traits.leave_alternate_screen = capability("rmcup");
+  } else {
+    // No second screen (the Linux console): the console is left cleared
+    // rather than showing the program's last picture.
+    traits.enter_alternate_screen.clear();
+    traits.leave_alternate_screen = "\x1b[H\x1b[2J";
   }
   traits.keys = key_strings();
   del_curterm(cur_term);

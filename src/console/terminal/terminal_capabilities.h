@@ -11,6 +11,7 @@
 struct TerminalTraits {
   ColourFacts colours;
   bool cursor_shapes = false;  // takes DECSCUSR
+  // Without a terminfo entry, the xterm forms.
   std::string enter_alternate_screen = "\x1b[?1049h";
   std::string leave_alternate_screen = "\x1b[?1049l";
   KeySequences keys;  // the terminal's own key strings
