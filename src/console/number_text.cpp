@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int shown_digits = 7;
+constexpr int max_digits = 7;
 
 // A positive magnitude as 0.d1d2...dp x 10^exponent, p <= 7, no trailing zero.
 struct ShownDigits {
@@ -32,8 +32,8 @@ ShownDigits shown_digits_of(float magnitude) {
     if (*cursor >= '0' && *cursor <= '9') digits += *cursor;
   int exponent = std::atoi(cursor + 1) + 1;
 
-  long kept = std::stol(digits.substr(0, shown_digits));
-  if (digits[shown_digits] >= '5') ++kept;
+  long kept = std::stol(digits.substr(0, max_digits));
+  if (digits[max_digits] >= '5') ++kept;
   if (kept == 10'000'000) {
     kept = 1'000'000;
     ++exponent;
@@ -56,10 +56,10 @@ std::string exponent_form(const ShownDigits& shown) {
 std::string body_of(const ShownDigits& shown) {
   const int p = static_cast<int>(shown.digits.size());
   const int e = shown.exponent;
-  if (e > shown_digits) return exponent_form(shown);
+  if (e > max_digits) return exponent_form(shown);
   if (p <= e) return shown.digits + std::string(e - p, '0');
   if (e >= 1) return shown.digits.substr(0, e) + "." + shown.digits.substr(e);
-  if (p - e <= shown_digits) return "." + std::string(-e, '0') + shown.digits;
+  if (p - e <= max_digits) return "." + std::string(-e, '0') + shown.digits;
   return exponent_form(shown);
 }
 
