@@ -14,10 +14,16 @@ failures="$PWD/window_test_output"
 program=""
 xvfb=""
 
+# Ends what is still running, forcibly if it does not go within a second.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null || true
+}
+
 cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
+  [ -n "$program" ] && stop "$program"
+  [ -n "$xvfb" ] && stop "$xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,13 +38,17 @@ for image in entry_form worked_example_chart; do
 done
 
 # A screen big enough for a first window of twice 640 x 480.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=":$(cat "$work/display")"
 export DISPLAY
 unset WAYLAND_DISPLAY
+
+# Every X client gets a time limit: a stuck server fails the test at once.
+xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
+import() { timeout 10 /usr/bin/import "$@"; }
 
 window=""
 # With a user's smoothing setting, which must not blur the picture.
@@ -47,7 +57,7 @@ start_program() {
   program=$!
   window=""
   for _ in $(seq 100); do
-    window=$(xdotool search --pid "$program" --name . 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    window=$(xdotool search --onlyvisible --pid "$program" --name . 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.05
   done
   [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
@@ -109,13 +119,14 @@ expect_picture() {
   fail "$name: $diff pixels differ at $geometry (see $failures)"
 }
 
-# The cursor blinks: over a second some shots show the form exactly, others
-# differ from it in no more pixels than one character cell covers.
+# The cursor blinks: some shots show the form exactly, others differ from it
+# in no more pixels than one character cell covers. The pauses between shots
+# vary so that they cannot keep step with the blinking.
 expect_blinking_cursor() {
-  local diff exact=0 lit=0 cell
+  local diff exact=0 lit=0 cell shot
   expected_window "$data/entry_form.png" "$work/expected.png"
   cell=$(((area_width / 80 + 1) * (area_height / 25 + 1)))
-  for _ in $(seq 12); do
+  for shot in $(seq 0 23); do
     shoot "$geometry" "$work/shot.png"
     diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
     if [ "$diff" = 0 ]; then
@@ -125,14 +136,15 @@ expect_blinking_cursor() {
     else
       fail "form: $diff pixels differ, more than a cursor ($cell)"
     fi
-    sleep 0.1
+    [ $exact -gt 0 ] && [ $lit -gt 0 ] && return
+    sleep "0.$((shot % 4))9"
   done
-  if [ $exact -eq 0 ] || [ $lit -eq 0 ]; then fail "cursor not blinking: $exact shots without it, $lit with it"; fi
+  fail "cursor not blinking: $exact shots without it, $lit with it"
 }
 
 # What a window manager sends when the close button is pressed.
 close_window() {
-  python3 - "$1" <<'PY'
+  timeout 10 python3 - "$1" <<'PY'
 import ctypes, sys
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p

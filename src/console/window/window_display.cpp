@@ -32,8 +32,10 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
   std::unique_ptr<WindowDisplay> display(new WindowDisplay);
   const WindowSize size = first_window_size(usable_desktop());
+  // Hidden until the renderer is there: making one may replace the window,
+  // which would otherwise flash on the desktop.
   display->window_ = SDL_CreateWindow("Autokosten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                      size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (display->window_) {
     SDL_SetWindowMinimumSize(display->window_, 320, 240);
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -45,6 +47,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  SDL_ShowWindow(display->window_);
   return display;
 }
 
