@@ -24,7 +24,7 @@ TEST(WindowLayout, FirstWindowIsTheLargestWholeMultipleThatFitsComfortably) {
 TEST(WindowLayout, PictureFillsACentred4To3Area) {
   const struct {
     WindowSize drawable;
-    PictureArea area;
+    Rect area;
   } cases[] = {
       {{640, 480}, {0, 0, 640, 480}},
       {{1280, 960}, {0, 0, 1280, 960}},
@@ -36,6 +36,32 @@ TEST(WindowLayout, PictureFillsACentred4To3Area) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(picture_area(c.drawable), c.area) << c.drawable.width << "x" << c.drawable.height;
+}
+
+// Every window pixel of an area, mapped back to the picture by the
+// nearest-neighbour rule, must lie inside the picture rectangle exactly when
+// it lies inside the window rectangle returned for it.
+TEST(WindowLayout, WindowRectCoversExactlyThePixelsShowingThePictureRect) {
+  const Rect areas[] = {{0, 0, 640, 480},    {0, 0, 1280, 960}, {100, 0, 800, 600},
+                        {0, 125, 1000, 750}, {3, 7, 641, 481},  {0, 0, 320, 240}};
+  const Rect rects[] = {{32, 38, 8, 4}, {0, 0, 8, 14}, {632, 336, 8, 14}, {0, 0, 640, 350}, {200, 100, 1, 1}};
+  for (const Rect& area : areas) {
+    for (const Rect& pixels : rects) {
+      const Rect shown = window_rect_of(area, pixels);
+      for (int y = 0; y < area.height; ++y) {
+        const int row = (2 * y + 1) * 350 / (2 * area.height);
+        const bool row_inside = row >= pixels.y && row < pixels.y + pixels.height;
+        EXPECT_EQ(row_inside, area.y + y >= shown.y && area.y + y < shown.y + shown.height)
+            << "area " << area.width << "x" << area.height << ", window row " << y;
+      }
+      for (int x = 0; x < area.width; ++x) {
+        const int column = (2 * x + 1) * 640 / (2 * area.width);
+        const bool column_inside = column >= pixels.x && column < pixels.x + pixels.width;
+        EXPECT_EQ(column_inside, area.x + x >= shown.x && area.x + x < shown.x + shown.width)
+            << "area " << area.width << "x" << area.height << ", window column " << x;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,18 +5,14 @@ constexpr auto blink_half_period = std::chrono::nanoseconds(std::chrono::seconds
 constexpr int shape_lines = 8;
 }  // namespace
 
-bool cursor_lit(const ScreenModel& model, std::chrono::nanoseconds since_start) {
-  return model.mode == ScreenMode::TextMode && model.cursor_visible && (since_start / blink_half_period) % 2 == 0;
-}
-
-void draw_text_cursor(const ScreenModel& model, Picture& picture) {
+std::optional<CursorMark> lit_cursor(const ScreenModel& model, std::chrono::nanoseconds since_start) {
+  if (model.mode != ScreenMode::TextMode || !model.cursor_visible) return std::nullopt;
+  if ((since_start / blink_half_period) % 2 != 0) return std::nullopt;
   // Line n of 8 covers rows [n * 14 / 8, (n + 1) * 14 / 8) of the cell. A
   // start after the stop shows no cursor.
-  const int first = model.cursor_shape.start * cell_height / shape_lines;
-  const int last = (model.cursor_shape.stop + 1) * cell_height / shape_lines - 1;
-  const std::uint8_t colour = model.cell(model.row, model.column).foreground;
-  const int x0 = (model.column - 1) * cell_width;
-  const int y0 = (model.row - 1) * cell_height;
-  for (int y = y0 + first; y <= y0 + last; ++y)
-    for (int x = x0; x < x0 + cell_width; ++x) picture[y * pixel_width + x] = colour;
+  const int top = model.cursor_shape.start * cell_height / shape_lines;
+  const int bottom = (model.cursor_shape.stop + 1) * cell_height / shape_lines;
+  if (top >= bottom) return std::nullopt;
+  const Rect pixels{(model.column - 1) * cell_width, (model.row - 1) * cell_height + top, cell_width, bottom - top};
+  return CursorMark{pixels, model.cell(model.row, model.column).foreground};
 }

@@ -57,30 +57,41 @@ WindowDisplay::~WindowDisplay() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void WindowDisplay::show(const Picture& picture) {
+void WindowDisplay::set_picture(const Picture& picture) {
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    const auto& argb = argb_palette();
-    for (int y = 0; y < pixel_height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      const std::uint8_t* colours = &picture[y * pixel_width];
-      for (int x = 0; x < pixel_width; ++x) row[x] = argb[colours[x] & 0x0F];
-    }
-    SDL_UnlockTexture(texture_);
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const auto& argb = argb_palette();
+  for (int y = 0; y < pixel_height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    const std::uint8_t* colours = &picture[y * pixel_width];
+    for (int x = 0; x < pixel_width; ++x) row[x] = argb[colours[x] & 0x0F];
   }
+  SDL_UnlockTexture(texture_);
+}
+
+void WindowDisplay::present(const std::optional<CursorMark>& cursor) {
   // Drawable pixels, not window coordinates: on a HiDPI display they differ.
   WindowSize drawable{};
   SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
-  const PictureArea area = picture_area(drawable);
-  const SDL_Rect target{area.x, area.y, area.width, area.height};
+  const Rect area = picture_area(drawable);
   // Black only where the picture leaves room: for a software renderer a
   // clear is one more pass over every pixel of the window.
   if (area.width != drawable.width || area.height != drawable.height) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
+  const SDL_Rect target{area.x, area.y, area.width, area.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  // Over the scaled picture, on exactly the window pixels that show the
+  // cursor's picture pixels: a blink then needs no new picture.
+  if (cursor) {
+    const Rect mark = window_rect_of(area, cursor->pixels);
+    const Rgb& colour = ega_palette()[cursor->colour & 0x0F];
+    const SDL_Rect box{mark.x, mark.y, mark.width, mark.height};
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
+    SDL_RenderFillRect(renderer_, &box);
+  }
   SDL_RenderPresent(renderer_);
 }
 

@@ -5,9 +5,11 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/picture.h"
+#include "console/window/window_cursor.h"
 
 class WindowDisplay {
  public:
@@ -18,7 +20,10 @@ class WindowDisplay {
   WindowDisplay(const WindowDisplay&) = delete;
   WindowDisplay& operator=(const WindowDisplay&) = delete;
 
-  void show(const Picture& picture);
+  // Takes the picture that the following frames show.
+  void set_picture(const Picture& picture);
+  // Shows a frame: the picture, and the cursor over it.
+  void present(const std::optional<CursorMark>& cursor);
   // False while the window is minimised or hidden: nothing to draw then.
   bool on_screen() const;
   void toggle_full_screen();

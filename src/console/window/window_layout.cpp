@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/screen_model.h"
+
 namespace {
 constexpr int base_width = 640;
 constexpr int base_height = 480;
@@ -9,6 +11,12 @@ constexpr int base_height = 480;
 // area still contains.
 constexpr int frame_width = 32;
 constexpr int frame_height = 64;
+
+// Of `shown` window lines showing `lines` picture lines, the first that
+// shows picture line `line` or a later one: the least y with
+// (y + 0.5) * lines / shown >= line, that is (2 line shown - lines) / (2 lines)
+// rounded up.
+int first_window_line(int line, int lines, int shown) { return (2 * line * shown + lines - 1) / (2 * lines); }
 }  // namespace
 
 WindowSize first_window_size(WindowSize usable_desktop) {
@@ -18,7 +26,7 @@ WindowSize first_window_size(WindowSize usable_desktop) {
   return {base_width * factor, base_height * factor};
 }
 
-PictureArea picture_area(WindowSize drawable) {
+Rect picture_area(WindowSize drawable) {
   int width = drawable.width;
   int height = drawable.width * 3 / 4;
   if (height > drawable.height) {
@@ -26,4 +34,12 @@ PictureArea picture_area(WindowSize drawable) {
     width = drawable.height * 4 / 3;
   }
   return {(drawable.width - width) / 2, (drawable.height - height) / 2, width, height};
+}
+
+Rect window_rect_of(Rect area, Rect pixels) {
+  const int left = first_window_line(pixels.x, pixel_width, area.width);
+  const int right = first_window_line(pixels.x + pixels.width, pixel_width, area.width);
+  const int top = first_window_line(pixels.y, pixel_height, area.height);
+  const int bottom = first_window_line(pixels.y + pixels.height, pixel_height, area.height);
+  return {area.x + left, area.y + top, right - left, bottom - top};
 }

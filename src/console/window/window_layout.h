@@ -8,12 +8,12 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
-struct PictureArea {
+struct Rect {
   int x;
   int y;
   int width;
   int height;
-  bool operator==(const PictureArea&) const = default;
+  bool operator==(const Rect&) const = default;
 };
 
 // The first window: the largest whole multiple of 640 x 480 that leaves room
@@ -22,4 +22,9 @@ WindowSize first_window_size(WindowSize usable_desktop);
 
 // The largest 4:3 area centred in the drawable, letter-boxed or
 // pillar-boxed; whole pixels.
-PictureArea picture_area(WindowSize drawable);
+Rect picture_area(WindowSize drawable);
+
+// The window pixels that show `pixels` of the picture when it is scaled
+// nearest-neighbour into `area`: window row y of the area shows picture row
+// floor((y + 0.5) * 350 / area.height), and columns likewise.
+Rect window_rect_of(Rect area, Rect pixels);

@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include "console/window/window_cursor.h"
-
 WindowPresenter::WindowPresenter()
     : start_(std::chrono::steady_clock::now()),
       shown_(std::make_unique<ScreenModel>()),
@@ -20,10 +18,12 @@ bool WindowPresenter::take_changed_model() {
 void WindowPresenter::refresh(WindowDisplay& display, bool redraw) {
   if (!display.on_screen()) return;
   const bool changed = take_changed_model();
-  const bool cursor = cursor_lit(*shown_, std::chrono::steady_clock::now() - start_);
-  if (!changed && !redraw && cursor == cursor_was_lit_) return;
-  render_picture(*shown_, *picture_);
-  if (cursor) draw_text_cursor(*shown_, *picture_);
-  display.show(*picture_);
-  cursor_was_lit_ = cursor;
+  const auto cursor = lit_cursor(*shown_, std::chrono::steady_clock::now() - start_);
+  if (!changed && !redraw && cursor == cursor_shown_) return;
+  if (changed || redraw) {
+    render_picture(*shown_, *picture_);
+    display.set_picture(*picture_);
+  }
+  display.present(cursor);
+  cursor_shown_ = cursor;
 }

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "console/picture.h"
 #include "console/screen_model.h"
+#include "console/window/window_cursor.h"
 #include "console/window/window_display.h"
 
 class WindowPresenter {
@@ -26,5 +28,5 @@ class WindowPresenter {
   std::chrono::steady_clock::time_point start_;
   std::unique_ptr<ScreenModel> shown_;
   std::unique_ptr<Picture> picture_;
-  bool cursor_was_lit_ = false;
+  std::optional<CursorMark> cursor_shown_;
 };
