@@ -6,15 +6,19 @@
 
 void end_program() {
   finish_notes();
-  if (snapshot_screen().mode != ScreenMode::TextMode) set_screen_mode(ScreenMode::TextMode);
+  bool in_graphics_mode;
   {
     std::lock_guard lock(console().mutex);
     ScreenModel& m = console().model;
-    const ScreenModel at_start{};
-    m.cursor_visible = at_start.cursor_visible;
-    m.cursor_shape = at_start.cursor_shape;
+    // The cursor the console had at start; the front-end gives the real
+    // terminal or window back on top of this.
+    m.cursor_visible = false;
+    m.cursor_shape = CursorShape{};
     ++m.version;
+    in_graphics_mode = m.mode == ScreenMode::GraphicsMode;
   }
+  // The program started in text mode; going back blanks the screen.
+  if (in_graphics_mode) set_screen_mode(ScreenMode::TextMode);
   throw ProgramEnded{0};
 }
 
