@@ -120,18 +120,19 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   ProgramOutcome outcome;
   std::thread program_thread(run_program_thread, std::cref(program), std::ref(outcome));
   WindowPresenter presenter;
-  // Frames follow the display's refresh; waking a little early leaves time
-  // to draw before a synchronised present. Without vsync the wait alone
-  // keeps the loop near the refresh rate instead of spinning.
+  // Frames on a steady grid at the display's refresh rate. With vsync the
+  // present waits for the display as well; without it (software rendering)
+  // the grid alone keeps the loop from spinning.
   const auto frame = std::chrono::nanoseconds(std::chrono::seconds(1)) / display->refresh_rate();
-  const auto early = frame / 8;
   auto next_frame = std::chrono::steady_clock::now();
   bool redraw = true;
   while (!outcome.ended.load()) {
-    if (std::chrono::steady_clock::now() >= next_frame) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= next_frame) {
       presenter.refresh(*display, redraw);
       redraw = false;
-      next_frame = std::chrono::steady_clock::now() + frame - early;
+      // After a stall, start a new grid rather than catch up.
+      next_frame = std::max(next_frame + frame, now);
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_frame - std::chrono::steady_clock::now());
     SDL_Event event;
