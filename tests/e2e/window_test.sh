@@ -178,7 +178,9 @@ expect_blinking_cursor
 # The first figure on the keypad with Num Lock on, confirmed with its Enter.
 xdotool key KP_1 KP_0 KP_0 KP_0 KP_Enter
 type_entry 8
-type_entry 1.50
+# 1.550 with Num Lock on (xdotool switches it on for these), then with it
+# off twice left and Delete: 1.50.
+xdotool key KP_1 KP_Decimal KP_5 KP_5 KP_0 Num_Lock KP_Left KP_Left KP_Delete KP_Enter
 type_entry 300
 type_entry 250
 expect_picture worked_example_chart 20
