@@ -114,9 +114,6 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   }
   SDL_StartTextInput();
 
-  // A key still wakes the program at once; waiting longer than the default
-  // between polls only spares the processor while a form waits.
-  set_empty_poll_wait([] { wait_for_key(std::chrono::milliseconds(20)); });
   ProgramOutcome outcome;
   std::thread program_thread(run_program_thread, std::cref(program), std::ref(outcome));
   WindowPresenter presenter;
@@ -143,7 +140,6 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     }
   }
   program_thread.join();
-  set_empty_poll_wait(nullptr);
   display.reset();
   SDL_Quit();
   if (outcome.failure) std::rethrow_exception(outcome.failure);
