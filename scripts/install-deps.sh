@@ -4,7 +4,7 @@
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev console-setup-linux)
-test_packages=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xauth xdotool imagemagick)
+test_packages=(libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xauth xdotool imagemagick libgl1-mesa-dri python3 perl)
 
 packages=("${run_packages[@]}")
 [ "${1:-run}" = test ] && packages+=("${test_packages[@]}")
