@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct KeyCase {
   std::optional<std::chrono::milliseconds> settle_at;
   Keys keys;
 };
+
+// Test names carry the case; the parameter itself need not be printed.
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 const auto start = KeyDecoder::Clock::time_point{} + 1h;
 
