@@ -186,6 +186,29 @@ TEST(TerminalView, GraphicsModeShowsPrintedCellsAsTextAndTheRestAsBlocksWithoutC
   EXPECT_FALSE(view.cursor.visible);
 }
 
+// A viewer reuses the block characters of cells whose pixels stayed the
+// same; every cell must still come out as a fresh view would show it.
+TEST(TerminalView, ViewerKeepsStepWithChangedCells) {
+  ScreenModel model;
+  model.mode = ScreenMode::GraphicsMode;
+  for (int x = 0; x < pixel_width; ++x) model.pixel(x, 13) = 6;
+  ScreenViewer viewer;
+  viewer.view_of(model);
+
+  model.pixel(20, 13) = 14;                         // a changed pixel in cell (1, 3)
+  model.cell(1, 5) = {'A', 3, 0};                   // a block cell that became text
+  model.cell_is_text[4] = true;
+  for (int x = 0; x < 8; ++x) model.pixel(x, 27) = 2;  // a cell that was blank
+  const auto expect_fresh = [](const ScreenView& view, const ScreenModel& m) {
+    const ScreenView fresh = view_of(m);
+    for (std::size_t i = 0; i < fresh.cells.size(); ++i) ASSERT_EQ(view.cells[i], fresh.cells[i]) << i;
+  };
+  expect_fresh(viewer.view_of(model), model);
+
+  model.cell_is_text[4] = false;  // and back to pixels
+  expect_fresh(viewer.view_of(model), model);
+}
+
 TEST(TerminalView, CursorFollowsTheModel) {
   ScreenModel model;
   model.cursor_visible = true;

@@ -65,13 +65,14 @@ class Presenter {
       shown_version_ = notice_shown;
       return false;
     }
+    ScreenModel model;
     {
       std::lock_guard lock(console().mutex);
       if (shown_version_ == console().model.version) return false;
+      model = console().model;
     }
-    const ScreenModel model = snapshot_screen();
     const bool mode_switched = model.mode_switches != shown_mode_switches_;
-    session_.write(canvas_.update(view_of(model), centred(size_.rows, size_.columns), mode_switched));
+    session_.write(canvas_.update(viewer_.view_of(model), centred(size_.rows, size_.columns), mode_switched));
     shown_version_ = model.version;
     shown_mode_switches_ = model.mode_switches;
     return true;
@@ -83,6 +84,7 @@ class Presenter {
 
   TerminalSession& session_;
   TerminalCanvas canvas_;
+  ScreenViewer viewer_;
   TerminalSize size_ = terminal_size();
   std::optional<std::uint64_t> shown_version_;
   std::uint64_t shown_mode_switches_ = 0;

@@ -17,21 +17,29 @@ CursorStyle cursor_style(CursorShape shape) {
   return large ? CursorStyle::BlinkingBlock : CursorStyle::BlinkingUnderline;
 }
 
-ScreenView view_of(const ScreenModel& model) {
-  ScreenView view;
+ScreenView view_of(const ScreenModel& model) { return ScreenViewer().view_of(model); }
+
+const ScreenView& ScreenViewer::view_of(const ScreenModel& model) {
   const bool graphics = model.mode == ScreenMode::GraphicsMode;
   for (int r = 1; r <= screen_rows; ++r) {
     for (int c = 1; c <= screen_columns; ++c) {
       const int index = (r - 1) * screen_columns + (c - 1);
       // A printed character in graphics mode stays real text (readable and
       // copyable); its cell's background is black there.
-      if (graphics && !model.cell_is_text[index])
-        view.cell(r, c) = block_for_cell(cell_pixels(model, r, c));
-      else
-        view.cell(r, c) = text_cell(model.cells[index]);
+      if (graphics && !model.cell_is_text[index]) {
+        const CellPixels pixels = cell_pixels(model, r, c);
+        if (!is_block_[index] || pixels != blocks_[index]) {
+          view_.cell(r, c) = block_for_cell(pixels);
+          blocks_[index] = pixels;
+          is_block_[index] = true;
+        }
+      } else {
+        view_.cell(r, c) = text_cell(model.cells[index]);
+        is_block_[index] = false;
+      }
     }
   }
-  view.cursor = {!graphics && model.cursor_visible, std::clamp(model.row, 1, screen_rows),
-                 std::clamp(model.column, 1, screen_columns), cursor_style(model.cursor_shape)};
-  return view;
+  view_.cursor = {!graphics && model.cursor_visible, std::clamp(model.row, 1, screen_rows),
+                  std::clamp(model.column, 1, screen_columns), cursor_style(model.cursor_shape)};
+  return view_;
 }

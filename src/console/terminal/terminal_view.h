@@ -6,6 +6,7 @@
 #include <array>
 
 #include "console/screen_model.h"
+#include "console/terminal/cell_blocks.h"
 #include "console/terminal/terminal_cell.h"
 
 // DECSCUSR values; the PC cursor blinks.
@@ -28,6 +29,19 @@ struct ScreenView {
 };
 
 ScreenView view_of(const ScreenModel& model);
+
+// Builds the views of successive models, working a graphics cell's block
+// character out again only when its pixels changed: during the chart's
+// animation few cells change from one frame to the next.
+class ScreenViewer {
+ public:
+  const ScreenView& view_of(const ScreenModel& model);
+
+ private:
+  ScreenView view_;
+  std::array<CellPixels, screen_rows * screen_columns> blocks_{};  // pixels behind each block cell
+  std::array<bool, screen_rows * screen_columns> is_block_{};
+};
 
 // A PC cursor shape (first and last scan line of 8) as the nearest terminal
 // cursor: half the cell or more is a block, less an underline.
