@@ -1,5 +1,6 @@
 #include "console/keyboard.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -18,31 +19,27 @@ KeyBuffer& buffer() {
   return the_buffer;
 }
 
-bool take(std::string& key) {
-  KeyBuffer& b = buffer();
-  std::lock_guard lock(b.mutex);
-  if (b.keys.empty()) return false;
-  key = std::move(b.keys.front());
+std::string pop_oldest(KeyBuffer& b) {
+  std::string key = std::move(b.keys.front());
   b.keys.pop_front();
-  return true;
+  return key;
 }
 
 }  // namespace
 
 std::string poll_key() {
-  std::string key;
-  if (take(key)) return key;
-  EmptyPollWait wait;
-  {
-    std::lock_guard lock(buffer().mutex);
-    wait = buffer().empty_wait;
-  }
-  if (wait)
+  KeyBuffer& b = buffer();
+  std::unique_lock lock(b.mutex);
+  if (!b.keys.empty()) return pop_oldest(b);
+  if (b.empty_wait) {
+    const EmptyPollWait wait = b.empty_wait;
+    lock.unlock();
     wait();
-  else
-    wait_for_key(std::chrono::milliseconds(1));
-  take(key);
-  return key;
+    lock.lock();
+  } else {
+    b.arrived.wait_for(lock, std::chrono::milliseconds(1), [&] { return !b.keys.empty(); });
+  }
+  return b.keys.empty() ? std::string() : pop_oldest(b);
 }
 
 void push_key(std::string key_text) {
@@ -59,12 +56,6 @@ std::string scan_key(char scan_code) { return std::string{'\0', scan_code}; }
 void set_empty_poll_wait(EmptyPollWait wait) {
   std::lock_guard lock(buffer().mutex);
   buffer().empty_wait = std::move(wait);
-}
-
-void wait_for_key(std::chrono::microseconds limit) {
-  KeyBuffer& b = buffer();
-  std::unique_lock lock(b.mutex);
-  b.arrived.wait_for(lock, limit, [&] { return !b.keys.empty(); });
 }
 
 bool key_waiting() {

@@ -3,7 +3,6 @@
 // character code, or code 0 followed by the scan-code character.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -22,9 +21,6 @@ std::string scan_key(char scan_code);
 // for a key. The headless front-end replaces it to block until a test types.
 using EmptyPollWait = std::function<void()>;
 void set_empty_poll_wait(EmptyPollWait wait);
-
-// Waits up to `limit` for a key to arrive (used by the default empty wait).
-void wait_for_key(std::chrono::microseconds limit);
 
 bool key_waiting();
 void clear_keyboard();

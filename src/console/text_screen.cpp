@@ -1,7 +1,6 @@
 #include "console/text_screen.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/glyphs.h"
 #include "console/screen_model.h"
