@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -106,8 +107,6 @@ std::optional<std::string> single_byte_key(unsigned char c) {
   }
 }
 
-bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // One key's worth of bytes at the front of the input, or the news that its
 // rest has not come yet.
 struct Step {
@@ -122,24 +121,12 @@ Step give(std::size_t length, std::optional<std::string> key) { return {false, l
 
 // One UTF-8 character; it becomes its code page 437 byte if there is one.
 Step parse_utf8(std::string_view s, bool settle) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  std::size_t length;
-  char32_t value;
-  char32_t smallest;
-  if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; smallest = 0x80; }
-  else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; smallest = 0x800; }
-  else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; smallest = 0x10000; }
-  else return drop(1);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i == s.size()) return settle ? drop(i) : wait_for_more();
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (!is_continuation(c)) return drop(i);
-    value = (value << 6) | (c & 0x3F);
-  }
-  if (value < smallest) return drop(length);
-  const auto code = unicode_to_cp437(value);
-  if (!code) return drop(length);
-  return give(length, character_key(static_cast<char>(*code)));
+  const Utf8Character character = decode_utf8(s);
+  if (character.kind == Utf8Character::Incomplete) return settle ? drop(character.length) : wait_for_more();
+  if (character.kind == Utf8Character::Malformed) return drop(character.length);
+  const auto code = unicode_to_cp437(character.code);
+  if (!code) return drop(character.length);
+  return give(character.length, character_key(static_cast<char>(*code)));
 }
 
 std::optional<std::string> named_by_terminal(const KeySequences& named, std::string_view sequence) {
