@@ -60,12 +60,8 @@ void paint_cell(ScreenModel& m, std::uint8_t character) {
   }
   // A character replaces everything drawn in its cell: glyph in the current
   // colour, the rest black.
-  const GlyphRows& glyph = glyph_rows(character);
-  const int x0 = (m.column - 1) * cell_width;
-  const int y0 = (m.row - 1) * cell_height;
-  for (int gy = 0; gy < cell_height; ++gy)
-    for (int gx = 0; gx < cell_width; ++gx)
-      m.pixel(x0 + gx, y0 + gy) = (glyph[gy] & (0x80 >> gx)) ? m.foreground : 0;
+  paint_glyph(&m.pixel((m.column - 1) * cell_width, (m.row - 1) * cell_height), pixel_width,
+              glyph_rows(character), m.foreground, 0);
   m.cells[index] = TextCell{character, m.foreground, 0};
   m.cell_is_text[index] = true;
 }
