@@ -4,19 +4,16 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/graphics.h"
 #include "console/headless/headless_run.h"
-#include "console/headless/png_image.h"
 #include "console/keyboard.h"
-#include "console/picture.h"
 #include "console/text_screen.h"
 #include "flow/cost_model.h"
 #include "flow/program.h"
+#include "support/golden_image.h"
 #include "support/screen_text.h"
 
 namespace {
@@ -64,7 +61,7 @@ TEST(CostChart, WorkedExampleFiguresStandInTheirColumns) {
   EXPECT_EQ(std::vector<float>(v.bar_top, v.bar_top + 4), (std::vector<float>{149, 223, 327, 297}));
 }
 
-// Checks one finished bar against its described shape: the front face, the
+// Checks one finished bar against its expected shape: the front face, the
 // 100-pixel rows of the top face, the side face right after both, and the
 // base line below it.
 void expect_finished_bar(const ScreenModel& s, int i, int level) {
@@ -213,30 +210,12 @@ TEST(CostChart, LeavesColourEightAndTheCursorOnRow7) {
   EXPECT_EQ(std::make_pair(s.row, s.column), std::make_pair(7, 1));
 }
 
-// The finished worked-example chart against a golden image; on a mismatch
-// the actual picture and a difference image are written for a reader.
+// The finished worked-example chart against a golden image.
 TEST(CostChart, WorkedExampleMatchesTheGoldenImage) {
   HeadlessRun run(run_program);
   run.type("1000\r8\r1.50\r300\r250\r");
   run.wait_until_idle();
-  Picture actual{};
-  render_picture(run.screen(), actual);
-  const std::string golden_path = std::string(AUTOKOSTEN_TEST_DATA) + "/worked_example_chart.png";
-  if (std::getenv("AUTOKOSTEN_UPDATE_GOLDEN")) { ASSERT_TRUE(write_png(golden_path, actual)); }
-  const auto golden = read_png(golden_path);
-  ASSERT_TRUE(golden) << "missing or unreadable " << golden_path;
-  if (*golden == actual) return;
-  std::filesystem::create_directories(AUTOKOSTEN_TEST_OUTPUT);
-  const std::string out = std::string(AUTOKOSTEN_TEST_OUTPUT) + "/worked_example_chart";
-  Picture diff{};
-  int differing = 0;
-  for (std::size_t p = 0; p < diff.size(); ++p) {
-    diff[p] = (*golden)[p] == actual[p] ? 0 : 15;
-    differing += (*golden)[p] != actual[p];
-  }
-  write_png(out + ".actual.png", actual);
-  write_png(out + ".diff.png", diff);
-  ADD_FAILURE() << differing << " pixels differ; see " << out << ".actual.png and .diff.png";
+  expect_golden_image(run.screen(), "worked_example_chart");
 }
 
 }  // namespace
