@@ -17,12 +17,12 @@ struct FormRow {
 };
 
 constexpr FormRow form_rows[] = {
-    {10, "Monatlich zur\x81"
+    {entry_rows[0], "Monatlich zur\x81"
          "ckgelegte Strecke : ------ km"},
-    {13, "Benzinverbrauch pro 100 km      : ------ l"},
-    {16, "Preis pro ein Liter Benzin      : ------ DM"},
-    {19, "1/2 j\x84hrl. Versicherungsbeitrag : ------ DM"},
-    {22, "J\x84hrliche Kraftfahrzeugsteuer   : ------ DM"},
+    {entry_rows[1], "Benzinverbrauch pro 100 km      : ------ l"},
+    {entry_rows[2], "Preis pro ein Liter Benzin      : ------ DM"},
+    {entry_rows[3], "1/2 j\x84hrl. Versicherungsbeitrag : ------ DM"},
+    {entry_rows[4], "J\x84hrliche Kraftfahrzeugsteuer   : ------ DM"},
 };
 
 static_assert(title.size() == 39);

@@ -12,7 +12,6 @@ void run_program() {
 }
 
 void run_calculation() {
-  constexpr int entry_rows[] = {10, 13, 16, 19, 22};
   draw_entry_form();
   // Each entry reaches the cost model before the next field opens.
   for (int k = 1; k <= 5; ++k) apply_entry(k, read_entry(entry_rows[k - 1]));

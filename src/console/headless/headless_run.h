@@ -36,7 +36,6 @@ class HeadlessRun {
   int status();  // exit status once ended
 
   ScreenModel screen() const { return snapshot_screen(); }
-  VirtualClock& clock() { return virtual_clock_; }
 
  private:
   void empty_poll_wait();
