@@ -108,6 +108,9 @@ const std::vector<KeyCase> key_cases = {
     {"unfinished sequence at the timeout", {at0("\x1b[12")}, 50ms, {}},
     {"sequence cut by a new one", {at0("\x1b[1\x1b[A")}, {}, {sc('H')}},
     {"sequence cut by a control byte", {at0("\x1b[2\r")}, {}, {"\r"}},
+    {"colour report ended by BEL", {at0("\x1b]11;rgb:0000/0000/0000\x07" "1")}, {}, {"1"}},
+    {"status string ended by ESC backslash, split", {at0("\x1bP1$r0"), {"m\x1b\\" "2", 1ms}}, {}, {"2"}},
+    {"unfinished report at the timeout", {at0("\x1b]11;rgb:00")}, 50ms, {}},
 
     // UTF-8 input.
     {"umlauts become their code page 437 bytes", {at0("\xc3\xa4\xc3\xbc\xc3\x9f")}, {}, {"\x84", "\x81", "\xe1"}},

@@ -152,6 +152,16 @@ Step parse_escape(std::string_view s, bool settle, const KeySequences& named) {
     return inner;
   }
 
+  if (second == ']' || second == 'P' || second == '_' || second == '^' || second == 'X') {
+    // A string the terminal sends of itself (a colour or status report) runs
+    // to BEL or ESC \ and is dropped whole, however it is split.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      if (s[i] == '\a') return drop(i + 1);
+      if (s[i] == esc && i + 1 < s.size() && s[i + 1] == '\\') return drop(i + 2);
+    }
+    return settle ? drop(s.size()) : wait_for_more();
+  }
+
   if (second == '[' || second == 'O') {
     std::size_t i = 2;
     if (second == '[' && s.size() > 2 && s[2] == '[') {
