@@ -53,6 +53,8 @@ void push_key(std::string key_text) {
 
 std::string scan_key(char scan_code) { return std::string{'\0', scan_code}; }
 
+std::string function_key(int n) { return scan_key(static_cast<char>(n <= 10 ? 58 + n : 133 + n - 11)); }
+
 void set_empty_poll_wait(EmptyPollWait wait) {
   std::lock_guard lock(buffer().mutex);
   buffer().empty_wait = std::move(wait);

@@ -27,16 +27,16 @@ KeySequences key_strings() {
     std::string key;
   };
   const Named named[] = {
-      {"kcuu1", scan_key('H')}, {"kcud1", scan_key('P')}, {"kcub1", scan_key('K')}, {"kcuf1", scan_key('M')},
-      {"khome", scan_key('G')}, {"kend", scan_key('O')},  {"kich1", scan_key('R')}, {"kdch1", scan_key('S')},
-      {"kpp", scan_key('I')},   {"knp", scan_key('Q')},   {"kcbt", scan_key('\x0f')},
+      {"kcuu1", scan_key(scan_code::up)}, {"kcud1", scan_key(scan_code::down)}, {"kcub1", scan_key(scan_code::left)}, {"kcuf1", scan_key(scan_code::right)},
+      {"khome", scan_key(scan_code::home)}, {"kend", scan_key(scan_code::end)},  {"kich1", scan_key(scan_code::insert)}, {"kdch1", scan_key(scan_code::del)},
+      {"kpp", scan_key(scan_code::page_up)},   {"knp", scan_key(scan_code::page_down)},   {"kcbt", scan_key(scan_code::shift_tab)},
       // The keypad's corner keys without Num Lock.
-      {"ka1", scan_key('G')},   {"ka3", scan_key('I')},   {"kc1", scan_key('O')},   {"kc3", scan_key('Q')},
+      {"ka1", scan_key(scan_code::home)},   {"ka3", scan_key(scan_code::page_up)},   {"kc1", scan_key(scan_code::end)},   {"kc3", scan_key(scan_code::page_down)},
       {"kent", "\r"},
-      {"kf1", scan_key(59)},    {"kf2", scan_key(60)},    {"kf3", scan_key(61)},    {"kf4", scan_key(62)},
-      {"kf5", scan_key(63)},    {"kf6", scan_key(64)},    {"kf7", scan_key(65)},    {"kf8", scan_key(66)},
-      {"kf9", scan_key(67)},    {"kf10", scan_key(68)},   {"kf11", scan_key(static_cast<char>(133))},
-      {"kf12", scan_key(static_cast<char>(134))},
+      {"kf1", function_key(1)},    {"kf2", function_key(2)},    {"kf3", function_key(3)},    {"kf4", function_key(4)},
+      {"kf5", function_key(5)},    {"kf6", function_key(6)},    {"kf7", function_key(7)},    {"kf8", function_key(8)},
+      {"kf9", function_key(9)},    {"kf10", function_key(10)},   {"kf11", function_key(11)},
+      {"kf12", function_key(12)},
   };
   KeySequences keys;
   for (const auto& [name, key] : named) {

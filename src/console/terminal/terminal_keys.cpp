@@ -14,7 +14,6 @@ constexpr std::size_t longest_sequence = 64;
 
 std::string character_key(char c) { return std::string(1, c); }
 
-std::string function_key(int n) { return scan_key(static_cast<char>(n <= 10 ? 58 + n : 133 + n - 11)); }
 
 // The PC scan code of Alt with a letter or digit, by key position.
 std::optional<std::string> alt_key(char c) {
@@ -32,12 +31,12 @@ std::optional<std::string> alt_key(char c) {
 // ESC [ n ~ (and rxvt's ^ $ @ for the same keys with Ctrl / Shift).
 std::optional<std::string> numbered_key(int n) {
   switch (n) {
-    case 1: case 7: return scan_key('G');  // Home: vt220 / rxvt
-    case 2: return scan_key('R');
-    case 3: return scan_key('S');
-    case 4: case 8: return scan_key('O');  // End: vt220 / rxvt
-    case 5: return scan_key('I');
-    case 6: return scan_key('Q');
+    case 1: case 7: return scan_key(scan_code::home);  // Home: vt220 / rxvt
+    case 2: return scan_key(scan_code::insert);
+    case 3: return scan_key(scan_code::del);
+    case 4: case 8: return scan_key(scan_code::end);  // End: vt220 / rxvt
+    case 5: return scan_key(scan_code::page_up);
+    case 6: return scan_key(scan_code::page_down);
     case 11: case 12: case 13: case 14: case 15: return function_key(n - 10);
     case 17: case 18: case 19: case 20: case 21: return function_key(n - 11);
     case 23: case 24: return function_key(n - 12);
@@ -49,12 +48,12 @@ std::optional<std::string> numbered_key(int n) {
 // so Ctrl+Left is Left.
 std::optional<std::string> cursor_block_key(char final_byte) {
   switch (final_byte) {
-    case 'A': case 'a': return scan_key('H');  // lower case: rxvt with Shift / Ctrl
-    case 'B': case 'b': return scan_key('P');
-    case 'C': case 'c': return scan_key('M');
-    case 'D': case 'd': return scan_key('K');
-    case 'H': return scan_key('G');
-    case 'F': return scan_key('O');
+    case 'A': case 'a': return scan_key(scan_code::up);  // lower case: rxvt with Shift / Ctrl
+    case 'B': case 'b': return scan_key(scan_code::down);
+    case 'C': case 'c': return scan_key(scan_code::right);
+    case 'D': case 'd': return scan_key(scan_code::left);
+    case 'H': return scan_key(scan_code::home);
+    case 'F': return scan_key(scan_code::end);
     case 'P': case 'Q': case 'R': case 'S': return function_key(final_byte - 'P' + 1);
     default: return std::nullopt;
   }
@@ -71,7 +70,7 @@ std::optional<std::string> csi_key(std::string_view parameters, char final_byte)
   }
   switch (final_byte) {
     case '~': case '^': case '$': case '@': return numbered_key(first);
-    case 'Z': return scan_key('\x0f');  // Shift+Tab
+    case 'Z': return scan_key(scan_code::shift_tab);  // Shift+Tab
     default: return cursor_block_key(final_byte);
   }
 }
@@ -86,7 +85,7 @@ std::optional<std::string> ss3_key(char final_byte) {
     return scan_key(scan);
   }
   switch (final_byte) {
-    case 'n': return scan_key('S');  // keypad "." is Delete
+    case 'n': return scan_key(scan_code::del);  // keypad "." is Delete
     case 'M': return character_key('\r');
     case 'j': return character_key('*');
     case 'k': return character_key('+');
