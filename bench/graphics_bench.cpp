@@ -41,12 +41,8 @@ BENCHMARK_CAPTURE(BM_Line, left_post_340_pixels, 10, 10, 10, 349);
 // an outline that closes only diagonally at its lower right corner.
 void BM_BarTopFill(benchmark::State& state) {
   set_screen_mode(ScreenMode::GraphicsMode);
-  set_color(7);
   const int y = base_level;
-  draw_line(48, y - 1, 67, y - 16);
-  draw_line(67, y - 16, 166, y - 16);
-  draw_line(166, y - 16, 148, y - 2);
-  draw_line(48, y - 1, 147, y - 1);
+  draw_top_face_outline(0, y);
   const ScreenModel outline = snapshot_screen();
   long painted = 0;
   for (auto _ : state) {

@@ -158,26 +158,18 @@ int count_of(const ScreenModel& s, int colour) {
   return static_cast<int>(std::count(s.pixels.begin(), s.pixels.end(), colour));
 }
 
-void top_face_outline(int x, int y) {
-  set_color(light_grey);
-  draw_line(x + 48, y - 1, x + 67, y - 16);
-  draw_line(x + 67, y - 16, x + 166, y - 16);
-  draw_line(x + 166, y - 16, x + 148, y - 2);
-  draw_line(x + 48, y - 1, x + 147, y - 1);
-}
-
 TEST(CostChart, TopFaceFillPaintsOnlyAtTheFirstLevel) {
   std::vector<int> painted_first, painted_later;
   HeadlessRun run([&] {
     set_screen_mode(ScreenMode::GraphicsMode);
     for (int i = 0; i < 4; ++i) {
       const int x = 144 * i;
-      top_face_outline(x, 349);
+      draw_top_face_outline(x, 349);
       const int before = count_of(snapshot_screen(), light_grey);
       flood_fill(x + 50, 347);
       painted_first.push_back(count_of(snapshot_screen(), light_grey) - before);
       draw_bar_step(i, 349);
-      top_face_outline(x, 348);
+      draw_top_face_outline(x, 348);
       const ScreenModel outlined = snapshot_screen();
       flood_fill(x + 50, 346);
       const ScreenModel filled = snapshot_screen();

@@ -82,7 +82,9 @@ TEST_F(Graphics, LinesSetExactlyTheirPixelsWhicheverEndComesFirst) {
     draw_line(c.x2, c.y2, c.x1, c.y1);
     EXPECT_EQ(pixels_not_black(snapshot_screen()), expected) << c.what << ", reversed";
   }
-  EXPECT_EQ(vertical(10, 10, 349).size(), 340u);
+  fresh_graphics_screen();
+  draw_line(10, 10, 10, 349);
+  EXPECT_EQ(pixels_not_black(snapshot_screen()).size(), 340u) << "the left post";
 }
 
 TEST_F(Graphics, ColourGivenToALineLeavesTheCurrentColour) {

@@ -56,14 +56,18 @@ void draw_figures(CostValues& values) {
 
 }  // namespace
 
-void draw_bar_step(int i, int y) {
-  const int x = 144 * i;
-  draw_line(x + 47, y, x + 147, y, 14);
+void draw_top_face_outline(int x, int y) {
   set_color(7);
   draw_line(x + 48, y - 1, x + 67, y - 16);
   draw_line(x + 67, y - 16, x + 166, y - 16);
   draw_line(x + 166, y - 16, x + 148, y - 2);
   draw_line(x + 48, y - 1, x + 147, y - 1);
+}
+
+void draw_bar_step(int i, int y) {
+  const int x = 144 * i;
+  draw_line(x + 47, y, x + 147, y, 14);
+  draw_top_face_outline(x, y);
   flood_fill(x + 50, y - 2);
   set_color(8);
   draw_line(x + 167, y - 16, x + 148, y - 1);

@@ -7,3 +7,7 @@ void draw_cost_chart();
 
 // Bar i (a CostIndex) at level y, the top row of its front face.
 void draw_bar_step(int i, int y);
+
+// The outline of the top face of the bar at offset x for level y, in light
+// grey; closed only diagonally at its lower right corner.
+void draw_top_face_outline(int x, int y);
