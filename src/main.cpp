@@ -6,12 +6,16 @@
 #include <cstdio>
 
 #include "console/terminal/terminal_frontend.h"
-#include "console/window/window_frontend.h"
 #include "flow/program.h"
+#ifdef AUTOKOSTEN_WINDOW
+#include "console/window/window_frontend.h"
+#endif
 
 int main() {
+#ifdef AUTOKOSTEN_WINDOW
   if (const auto status = run_in_window(run_program)) return *status;
   if (const std::string why = window_open_error(); !why.empty())
     std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
+#endif
   return run_in_terminal(run_program);
 }

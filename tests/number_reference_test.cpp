@@ -327,20 +327,22 @@ class ReferenceDisplay {
 
 // Singles q / 2^s whose exact decimal expansion has `digits` significant
 // digits ending in 5: an exact tie when rounded to digits - 1 places.
+__extension__ typedef unsigned __int128 Wide;
+
 float random_tie(std::mt19937_64& rng, int digits, int min_s, int max_s) {
-  const unsigned __int128 low = [&] {
-    unsigned __int128 v = 1;
+  const Wide low = [&] {
+    Wide v = 1;
     for (int i = 1; i < digits; ++i) v *= 10;
     return v;
   }();
   for (;;) {
     const int s = min_s + static_cast<int>(rng() % (max_s - min_s + 1));
-    unsigned __int128 five_s = 1;
+    Wide five_s = 1;
     for (int i = 0; i < s; ++i) five_s *= 5;
-    const unsigned __int128 q_low = (low + five_s - 1) / five_s;
-    const unsigned __int128 q_high = std::min((low * 10 - 1) / five_s, static_cast<unsigned __int128>((1u << 24) - 1));
+    const Wide q_low = (low + five_s - 1) / five_s;
+    const Wide q_high = std::min((low * 10 - 1) / five_s, static_cast<Wide>((1u << 24) - 1));
     if (q_low > q_high) continue;
-    const unsigned __int128 q = q_low + rng() % static_cast<std::uint64_t>(q_high - q_low + 1);
+    const Wide q = q_low + rng() % static_cast<std::uint64_t>(q_high - q_low + 1);
     if ((q * five_s) % 10 != 5) continue;
     const float tie = std::ldexp(static_cast<float>(static_cast<std::uint32_t>(q)), -s);
     return rng() % 2 ? -tie : tie;

@@ -128,9 +128,9 @@ TEST_P(TerminalKeys, DecodesToPcKeyTexts) {
   EXPECT_EQ(decode(decoder, GetParam()), GetParam().keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TerminalKeys, ::testing::ValuesIn(key_cases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalKeys, ::testing::ValuesIn(key_cases), [](const auto& test) {
   std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  for (const char* p = test.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return name;
 });
 

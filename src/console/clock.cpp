@@ -7,7 +7,7 @@ namespace {
 
 // ns x timer_hz overflows 64 bits after about two hours; 128 bits keep the
 // conversions exact for any time a clock can show.
-using Wide = __int128;
+__extension__ typedef __int128 Wide;  // __extension__: a GCC type, on purpose
 constexpr Wide ns_per_unit_denominator = timer_hz;
 constexpr Wide ns_per_unit_numerator = Wide{ticks_divisor / units_per_tick} * 1'000'000'000;
 

@@ -23,8 +23,8 @@ find_package(ZLIB REQUIRED)
 set(tools_dir ${PROJECT_SOURCE_DIR}/tools)
 add_executable(make_glyphs ${tools_dir}/make_glyphs.cpp ${tools_dir}/psf_font.cpp ${tools_dir}/glyph_likeness.cpp
                            ${CMAKE_CURRENT_SOURCE_DIR}/cp437.cpp)
-target_include_directories(make_glyphs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/..)
-target_link_libraries(make_glyphs PRIVATE ZLIB::ZLIB)
+target_include_directories(make_glyphs PRIVATE ${PROJECT_BINARY_DIR}/include/console)
+target_link_libraries(make_glyphs PRIVATE ZLIB::ZLIB autokosten_options)
 
 set(glyph_source ${CMAKE_CURRENT_BINARY_DIR}/cp437_glyphs.cpp)
 set(drawn_glyphs ${tools_dir}/drawn_glyphs.txt)

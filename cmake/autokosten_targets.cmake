@@ -1,0 +1,46 @@
+# How every target of this project is built: one set of warning and
+# arithmetic options, and libraries whose headers only their users can see.
+
+# The cost model is defined on 80-bit extended arithmetic rounded per
+# operation: nothing may be fused or reassociated, in any target.
+add_library(autokosten_options INTERFACE)
+target_compile_options(autokosten_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast
+  -ffp-contract=off -fno-fast-math
+  $<$<BOOL:${AUTOKOSTEN_WERROR}>:-Werror>)
+if(AUTOKOSTEN_SANITIZE)
+  target_compile_options(autokosten_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(autokosten_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# autokosten_library(<name> SOURCES <files...> [DEPENDS <targets...>])
+#
+# A static library of the listed sources and headers (paths relative to the
+# calling CMakeLists.txt). Its headers are reached as "<dir under src>/x.h"
+# through a directory of its own in the build tree that holds links to just
+# those headers, so a file sees only the headers of its own library and of
+# the libraries it depends on: an include across the layering fails to build.
+function(autokosten_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE autokosten_options)
+  autokosten_public_headers(${name} ${arg_SOURCES})
+endfunction()
+
+# Makes the headers among <files> visible to <target> and its users only.
+function(autokosten_public_headers target)
+  set(include_root ${PROJECT_BINARY_DIR}/include/${target})
+  # Laid anew at each configure, so a header taken off the list is gone.
+  file(REMOVE_RECURSE ${include_root})
+  foreach(file ${ARGN})
+    if(file MATCHES "\\.h$")
+      cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE header)
+      cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR}/src OUTPUT_VARIABLE relative)
+      cmake_path(GET relative PARENT_PATH relative_dir)
+      file(MAKE_DIRECTORY ${include_root}/${relative_dir})
+      file(CREATE_LINK ${header} ${include_root}/${relative} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${include_root})
+endfunction()
