@@ -13,9 +13,9 @@ blank=$(printf '%80s' '')
 row4=" 2290 DM${blank:0:10} 1440 DM${blank:0:10} 250 DM${blank:0:11} 600 DM"
 row6=" 100 %${blank:0:12} 62.88 %${blank:0:10} 10.92 %${blank:0:10} 26.2 %"
 
-# The animation takes about 4.8 s, longer than one wait_until.
-wait_long() { wait_until "$1 (first 5 s)" "${@:2}" 2>/dev/null || wait_until "$1" "${@:2}"; }
-prompt_shown() { screen_row 9 | grep -q 'Neue Berechnung <J/N>?'; }
+# The animation takes about 4.8 s, longer than a default wait.
+wait_long() { wait_until -t 15 "$@"; }
+prompt_shown() { row_shows 9 'Neue Berechnung <J/N>\?'; }
 
 type_worked_example() {
   for figure in 1000 8 1.50 300 250; do keys "$figure" Enter; done
@@ -58,13 +58,13 @@ start_program
 wait_until "form" form_ready
 type_worked_example
 wait_long "the chart and the prompt" prompt_shown
-cells_are 4 7 67 "$row4" || fail "row 4 reads '$(screen_cells 4 7 67)'"
-cells_are 6 7 67 "$row6" || fail "row 6 reads '$(screen_cells 6 7 67)'"
+cells_are 4 7 67 "$row4" || fail "the amounts on row 4"
+cells_are 6 7 67 "$row6" || fail "the shares on row 6"
 # Front faces: the text columns wholly inside each bar's front, and the rows
 # wholly below its top (rows 149, 223, 327 and 297 of 350 pixels).
 for bar in "7 18 12-25" "25 36 17-25" "43 54 25-25" "61 72 23-25"; do
   read -r first last rows <<<"$bar"
-  [ "$(full_rows "$first" "$last")" = "$rows" ] || fail "bar in columns $first-$last fills rows $(full_rows "$first" "$last"), expected $rows"
+  same "rows all yellow in columns $first-$last" "$rows" "$(full_rows "$first" "$last")" || fail "the bar's front face"
 done
 
 keys j
@@ -72,8 +72,7 @@ wait_until "a fresh form after j" form_ready
 
 # Typed while the bars still rise: the x is dropped, the j starts again.
 type_worked_example
-sleep 1.5
-prompt_shown && fail "the prompt came before the animation"
+holds_for 1.5 "no prompt while the bars rise" not prompt_shown
 keys x j
 wait_long "a fresh form after the animation" form_ready
 

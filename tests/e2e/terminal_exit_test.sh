@@ -16,9 +16,9 @@ for input in pipe null; do
   else
     "$binary" </dev/null >"$work/out" 2>"$work/err" || status=$?
   fi
-  [ "$status" -eq 2 ] || fail "$input as input: status $status"
+  [ "$status" -eq 2 ] || fail "$input as input: status $status, expected 2; stderr: $(cat "$work/err")"
   if [ "$(wc -l <"$work/err")" -ne 1 ] || [ -s "$work/out" ]; then
-    fail "$input as input: $(cat "$work/out" "$work/err")"
+    fail "$input as input: expected one line on stderr and nothing on stdout, got: $(cat "$work/out" "$work/err")"
   fi
 done
 

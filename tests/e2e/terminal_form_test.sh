@@ -40,7 +40,7 @@ for r in $(seq 1 25); do
       fail "row 3 is not a 29-character notice from column 26: '$text'"
     fi
   else
-    [ "$text" = "$(expected_row "$r")" ] || fail "row $r reads '$text'"
+    same "row $r" "$(expected_row "$r")" "$text" || fail "the form as drawn"
   fi
 done
 
@@ -93,12 +93,10 @@ keys Enter
 wait_until "third field" cursor_at 16 53
 keys 1 2 3 4 5 6 7
 wait_until "six digits, cursor behind them" field_is 16 "123456" 59
-sleep 0.1
-[ "$(screen_row 16 | sed 's/ *$//')" = "${blank:0:18}Preis pro ein Liter Benzin      : 123456 DM" ] ||
-  fail "seventh digit not refused: '$(screen_row 16)'"
+holds_for 0.3 "the seventh digit refused" row_is 16 "${blank:0:18}Preis pro ein Liter Benzin      : 123456 DM"
 
 # Escape clears the screen and ends the program with status 0.
 keys Escape
 expect_end_with_status 0
-[ ! -s "$work/stderr" ] || fail "stderr: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "the program wrote to stderr"
 echo "terminal form test passed"

@@ -8,7 +8,7 @@ binary=$(realpath "$1")
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
 resize() { tmux -L "$socket" resize-window -x "$1" -y "$2"; }
-notice_shown() { screen_text | grep -q 'zu klein' && ! screen_text | grep -q 'Strecke'; }
+notice_shown() { screen_shows 'zu klein' && screen_lacks 'Strecke'; }
 
 start_program
 wait_until "form" form_shown
@@ -17,21 +17,19 @@ wait_until "4 typed" cells_are 10 53 58 "4-----"
 
 resize 60 20
 wait_until "notice in a small terminal" notice_shown
-[ "$(pane_state | cut -d' ' -f3)" = 0 ] || fail "cursor shown over the notice"
+cursor_hidden || fail "the cursor over the notice"
 keys 2
 resize 80 24
-sleep 0.1
-notice_shown || fail "console drawn on 80 x 24"
+holds_for 1 "the notice, without the form, on 80 x 24" notice_shown
 
 resize 80 25
 wait_until "form again, with the key typed while small" form_with_field "42----" 55
-[ "$(screen_row 22 | sed 's/ *$//')" = "                  Jährliche Kraftfahrzeugsteuer   : ------ DM" ] ||
-  fail "form not fully redrawn: '$(screen_row 22)'"
+row_is 22 "                  Jährliche Kraftfahrzeugsteuer   : ------ DM" || fail "the form fully redrawn"
 
 # Larger: the console is centred, still whole.
 resize 100 31
 # 100 x 31: 3 rows above, 10 columns left of the console.
-centred_form() { [ "$(pane_state)" = "64 12 1 1" ] && screen_row 4 | grep -q '^ \{30\}M I R A N D O'; }
+centred_form() { cursor_at 13 65 && row_shows 4 '^ {30}M I R A N D O'; }
 wait_until "centred form" centred_form
 resize 80 25
 wait_until "form at the top left again" form_shown

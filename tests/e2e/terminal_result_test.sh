@@ -13,11 +13,8 @@ invalid_row="${blank:0:30}Ungültige Eingabe!"
 prompt_row="${blank:0:28}Neue Berechnung <J/N>?"
 
 # Exactly the two texts, nothing else on the screen, no cursor.
-only_result_texts() {
-  local expected
-  expected=$(printf '\n\n\n\n\n\n%s\n\n%s\n' "$invalid_row" "$prompt_row"; printf '\n%.0s' $(seq 16))
-  [ "$(tmux -L "$socket" capture-pane -p)" = "$expected" ] && [ "$(pane_state | cut -d' ' -f3)" = 0 ]
-}
+result_screen=$(printf '\n\n\n\n\n\n%s\n\n%s\n' "$invalid_row" "$prompt_row"; printf '\n%.0s' $(seq 16))
+only_result_texts() { screen_is "$result_screen" && cursor_hidden; }
 
 start_program
 wait_until "form" form_ready
@@ -26,22 +23,23 @@ first_form=$(screen_text)
 keys Enter Enter Enter Enter Enter
 wait_until "invalid-input message and prompt" only_result_texts
 coloured=$(tmux -L "$socket" capture-pane -p -e)
-grep -q $'\e\[38;2;255;255;255mUngültige Eingabe!' <<<"$coloured" || fail "message not white: $(sed -n 7p <<<"$coloured" | cat -v)"
-grep -q $'\e\[38;2;170;0;0mNeue Berechnung <J/N>?' <<<"$coloured" || fail "prompt not red: $(sed -n 9p <<<"$coloured" | cat -v)"
+grep -q $'\e\[38;2;255;255;255mUngültige Eingabe!' <<<"$coloured" ||
+  fail "message not white (ESC [38;2;255;255;255m): row 7 is $(sed -n 7p <<<"$coloured" | cat -v)"
+grep -q $'\e\[38;2;170;0;0mNeue Berechnung <J/N>?' <<<"$coloured" ||
+  fail "prompt not red (ESC [38;2;170;0;0m): row 9 is $(sed -n 9p <<<"$coloured" | cat -v)"
 
 # Upper case, Escape and Enter are no answer.
 keys J N Escape Enter
-sleep 0.2
-only_result_texts || fail "the prompt reacted to J, N, Escape or Enter"
-program_gone && fail "the program ended on J, N, Escape or Enter"
+unanswered() { program_running && only_result_texts; }
+holds_for 0.5 "the prompt unanswered by J, N, Escape and Enter" unanswered
 
 keys j
 wait_until "the form again" form_ready
-[ "$(screen_text)" = "$first_form" ] || fail "the form after j differs from the first one"
+same "the form after j" "$first_form" "$(screen_text)" || fail "the form after j differs from the first one"
 
 keys Enter Enter Enter Enter Enter
 wait_until "prompt again" only_result_texts
 keys n
 expect_end_with_status 0
-[ ! -s "$work/stderr" ] || fail "stderr: $(cat "$work/stderr")"
+[ ! -s "$work/stderr" ] || fail "the program wrote to stderr"
 echo "terminal result test passed"

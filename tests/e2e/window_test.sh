@@ -5,7 +5,7 @@
 # there after nearest-neighbour scaling into the window's 4:3 area (window row
 # y of an area h high shows picture row floor((y + 0.5) * 350 / h), columns
 # likewise) with black around it. Needs Xvfb, xdotool, ImageMagick, python3.
-set -euo pipefail
+set -eEuo pipefail
 
 binary=$(realpath "$1")
 data=$(cd "$(dirname "$0")/../data" && pwd)
@@ -29,9 +29,16 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
+  trap - ERR
   echo "FAIL: $*" >&2
+  if [ -s "$work/stderr" ]; then
+    echo "--- program's stderr:" >&2
+    head -c 4000 "$work/stderr" >&2
+  fi
   exit 1
 }
+# A command that fails outside a check (set -e) still says where and what.
+trap 'fail "command failed with status $? (line $LINENO): $BASH_COMMAND"' ERR
 
 for image in entry_form worked_example_chart; do
   [ -f "$data/$image.png" ] || fail "missing golden image $data/$image.png"
@@ -73,7 +80,7 @@ expect_clean_end() {
   kill -0 "$program" 2>/dev/null && fail "still running ${seconds}s later"
   wait "$program" || status=$?
   program=""
-  [ "$status" -eq 0 ] || fail "exit status $status; stderr: $(cat "$work/stderr")"
+  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
   if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then fail "output: $(cat "$work/stdout" "$work/stderr")"; fi
 }
 

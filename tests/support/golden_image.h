@@ -1,7 +1,8 @@
 // Comparing a finished screen with a golden image in tests/data. On a
 // mismatch the actual picture and a difference image (white where pixels
 // differ) are written to the test output folder, so a reader can look.
-// AUTOKOSTEN_UPDATE_GOLDEN=1 writes the golden image anew.
+// AUTOKOSTEN_UPDATE_GOLDEN=1 writes the golden image anew and fails, naming
+// it: a run that rewrites what it compares with has checked nothing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@ inline void expect_golden_image(const ScreenModel& screen, const std::string& na
   render_picture(screen, actual);
   const std::string golden_path = std::string(AUTOKOSTEN_TEST_DATA) + "/" + name + ".png";
   if (std::getenv("AUTOKOSTEN_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(write_png(golden_path, actual));
+    ASSERT_TRUE(write_png(golden_path, actual)) << "could not write " << golden_path;
+    FAIL() << "wrote a new golden image " << golden_path
+           << "; look at it, then run without AUTOKOSTEN_UPDATE_GOLDEN to compare against it";
   }
   const auto golden = read_png(golden_path);
   ASSERT_TRUE(golden) << "missing or unreadable " << golden_path;
