@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
-# Usage: install-deps.sh run|test
+# Usage: install-deps.sh run|package|test|root-test (each takes the ones before it too)
 set -euo pipefail
 
-run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libncurses-dev zlib1g-dev console-setup-linux)
-test_packages=(libpng-dev libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl)
+run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev console-setup-linux)
+package_packages=(dpkg-dev)
+test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl)
 
 packages=("${run_packages[@]}")
-[ "${1:-run}" = test ] && packages+=("${test_packages[@]}")
+case "${1:-run}" in
+  run) ;;
+  package) packages+=("${package_packages[@]}") ;;
+  test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  root-test) packages+=("${package_packages[@]}" "${test_packages[@]}" debootstrap) ;;
+  *) echo "usage: install-deps.sh run|package|test|root-test" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
