@@ -9,6 +9,7 @@
 
 #include "console/clock.h"
 #include "console/headless/headless_run.h"
+#include "console/testing.h"
 #include "flow/program.h"
 
 namespace {

@@ -7,7 +7,8 @@
 
 #include "chart/cost_chart.h"
 #include "console/graphics.h"
-#include "console/screen_model.h"
+#include "console/shared_screen.h"
+#include "console/testing.h"
 #include "console/text_screen.h"
 
 namespace {
@@ -48,8 +49,8 @@ void BM_BarTopFill(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      std::lock_guard lock(console().mutex);
-      console().model.pixels = outline.pixels;
+      ScreenChange change;
+      change.model().pixels = outline.pixels;
     }
     state.ResumeTiming();
     flood_fill(50, y - 2);

@@ -10,6 +10,7 @@
 
 #include "console/clock.h"
 #include "console/sound.h"
+#include "console/testing.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // A desktop with a display gets the window; everywhere else, or when the
 // display cannot be opened, the program runs in the terminal.
 #include <cstdio>
+#include <exception>
 
 #include "console/terminal/terminal_frontend.h"
 #include "flow/program.h"
@@ -11,11 +12,22 @@
 #include "console/window/window_frontend.h"
 #endif
 
+namespace {
+// EX_SOFTWARE: the program failed in a way it does not know.
+constexpr int internal_failure = 70;
+}  // namespace
+
 int main() {
+  try {
 #ifdef AUTOKOSTEN_WINDOW
-  if (const auto status = run_in_window(run_program)) return *status;
-  if (const std::string why = window_open_error(); !why.empty())
-    std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
+    if (const auto status = run_in_window(run_program)) return *status;
+    if (const std::string why = window_open_error(); !why.empty())
+      std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
 #endif
-  return run_in_terminal(run_program);
+    return run_in_terminal(run_program);
+  } catch (const std::exception& failure) {
+    // The front-end has given the terminal or the desktop back by now.
+    std::fprintf(stderr, "autokosten: internal error: %s\n", failure.what());
+    return internal_failure;
+  }
 }

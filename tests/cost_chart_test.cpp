@@ -11,6 +11,7 @@
 #include "console/headless/headless_run.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "console/testing.h"
 #include "flow/cost_model.h"
 #include "flow/program.h"
 #include "support/golden_image.h"

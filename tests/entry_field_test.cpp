@@ -8,6 +8,7 @@
 
 #include "console/headless/headless_run.h"
 #include "console/keyboard.h"
+#include "console/testing.h"
 #include "console/text_screen.h"
 #include "support/screen_text.h"
 

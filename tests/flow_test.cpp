@@ -2,6 +2,7 @@
 
 #include "console/headless/headless_run.h"
 #include "console/keyboard.h"
+#include "console/testing.h"
 #include "flow/entry_form.h"
 #include "flow/program.h"
 #include "support/form_rows.h"

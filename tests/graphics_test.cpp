@@ -9,7 +9,7 @@
 
 #include "console/glyphs.h"
 #include "console/headless/headless_run.h"
-#include "console/screen_model.h"
+#include "console/testing.h"
 #include "console/text_screen.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "console/screen_model.h"
+#include "console/testing.h"
 #include "console/text_screen.h"
 
 namespace {
@@ -78,7 +78,7 @@ TEST(FormatNumber, NonFiniteValuesAreNamed) {
 }
 
 TEST(PrintNumber, WritesAtTheCursorInTheCurrentColourAndKeepsTheTrailingBlank) {
-  reset_console();
+  reset_console_for_test();
   set_color(14);
   locate(4, 7);
   print_number(1234.56f);
@@ -103,7 +103,7 @@ TEST(PrintNumber, WritesAtTheCursorInTheCurrentColourAndKeepsTheTrailingBlank) {
   EXPECT_EQ(screen.cell(10, 75).character, ' ');
   EXPECT_EQ(screen.row, 11);
   EXPECT_EQ(screen.column, 10);
-  reset_console();
+  reset_console_for_test();
 }
 
 struct ParseCase {

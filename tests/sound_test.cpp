@@ -6,6 +6,7 @@
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/sound.h"
+#include "console/testing.h"
 
 namespace {
 

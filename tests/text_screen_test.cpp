@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/headless/headless_run.h"
-#include "console/screen_model.h"
+#include "console/testing.h"
 #include "support/screen_text.h"
 
 namespace {

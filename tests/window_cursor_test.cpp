@@ -56,4 +56,21 @@ TEST(WindowCursor, BlinksSixteenFramesOnSixteenOffAndOnlyWhereShown) {
   EXPECT_FALSE(lit_cursor(graphics, milliseconds(0)));
 }
 
+// The window sleeps until the next edge: the cursor must not change before
+// it, and must change at it.
+TEST(WindowCursor, NextBlinkEdgeIsWhereTheCursorNextChanges) {
+  const ScreenModel shown = text_screen_with_cursor({6, 7});
+  for (const auto at : {milliseconds(0), milliseconds(100), milliseconds(266), milliseconds(267), milliseconds(59'999)}) {
+    const auto edge = next_blink_edge(shown, at);
+    ASSERT_TRUE(edge) << at.count() << " ms";
+    EXPECT_GT(*edge, at);
+    const bool lit = lit_cursor(shown, at).has_value();
+    EXPECT_EQ(lit_cursor(shown, *edge - std::chrono::nanoseconds(1)).has_value(), lit) << at.count() << " ms";
+    EXPECT_NE(lit_cursor(shown, *edge).has_value(), lit) << at.count() << " ms";
+  }
+  ScreenModel hidden = shown;
+  hidden.cursor_visible = false;
+  EXPECT_FALSE(next_blink_edge(hidden, milliseconds(0))) << "nothing to wake for";
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <ctime>
 
+#include "console/program_waits.h"
+
 namespace {
 
 // ns x timer_hz overflows 64 bits after about two hours; 128 bits keep the

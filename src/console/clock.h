@@ -40,10 +40,9 @@ class VirtualClock final : public Clock {
   std::atomic<std::int64_t> now_ns_{0};  // a test thread may read it too
 };
 
-// The clock all timing services use; a real one unless a front-end or test
-// installs another. Installing nullptr brings the real one back.
+// The clock all timing services use: the real one unless another is
+// installed (program_waits.h).
 Clock& program_clock();
-void set_program_clock(Clock* clock);
 
 // The PC clock: 1193182 / 65536 ticks per second; the note timer divides a
 // tick into 32 units. Conversions are exact, so no error builds up over a

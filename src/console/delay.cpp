@@ -1,6 +1,7 @@
 // The pause. It only reads the clock: keys typed meanwhile stay buffered.
 #include <cmath>
 
+#include "console/clock.h"
 #include "console/sound.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/number_text.h"
+#include "console/shared_screen.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ void walk_line(int length, int rise, Put put) {
 }  // namespace
 
 void set_screen_mode(ScreenMode mode) {
-  std::lock_guard lock(console().mutex);
-  ScreenModel& m = console().model;
+  ScreenChange change;
+  ScreenModel& m = change.model();
   m.mode = mode;
   m.cells.fill(TextCell{' ', 7, 0});
   m.cell_is_text.fill(false);
@@ -58,7 +59,6 @@ void set_screen_mode(ScreenMode mode) {
   m.background = 0;
   if (mode == ScreenMode::GraphicsMode) m.cursor_visible = false;
   ++m.mode_switches;
-  ++m.version;
 }
 
 // Walked from the end with the smaller x, so both orders of the end points
@@ -72,8 +72,8 @@ void draw_line(double x1, double y1, double x2, double y2, std::optional<int> co
   const int wy = std::abs(b.y - a.y);
   const int s = b.y > a.y ? 1 : -1;
 
-  std::lock_guard lock(console().mutex);
-  ScreenModel& m = console().model;
+  ScreenChange change;
+  ScreenModel& m = change.model();
   const auto c = static_cast<std::uint8_t>(colour.value_or(m.foreground) & 0x0F);
   const auto plot = [&](int x, int y) {
     if (on_screen(x, y)) set_model_pixel(m, x, y, c);
@@ -82,7 +82,6 @@ void draw_line(double x1, double y1, double x2, double y2, std::optional<int> co
     walk_line(wx, wy, [&](int k, int q) { plot(a.x + k, a.y + s * q); });
   else
     walk_line(wy, wx, [&](int k, int q) { plot(a.x + q, a.y + s * k); });
-  ++m.version;
 }
 
 // Span by span with an explicit stack of seeds, so even a whole-screen fill
@@ -90,10 +89,13 @@ void draw_line(double x1, double y1, double x2, double y2, std::optional<int> co
 // them as done.
 void flood_fill(double x, double y) {
   const Point start = rounded(x, y);
-  std::lock_guard lock(console().mutex);
-  ScreenModel& m = console().model;
+  ScreenChange change;
+  ScreenModel& m = change.model();
   const std::uint8_t border = m.foreground & 0x0F;
-  if (!on_screen(start.x, start.y) || m.pixel(start.x, start.y) == border) return;
+  if (!on_screen(start.x, start.y) || m.pixel(start.x, start.y) == border) {
+    change.cancel();
+    return;
+  }
 
   std::vector<Point> seeds{start};
   while (!seeds.empty()) {
@@ -117,5 +119,4 @@ void flood_fill(double x, double y) {
       }
     }
   }
-  ++m.version;
 }

@@ -1,9 +1,12 @@
 #include "console/keyboard.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
+#include "console/program_end.h"
+#include "console/program_waits.h"
+#include "console/testing.h"
 
 namespace {
 
@@ -11,11 +14,14 @@ struct KeyBuffer {
   std::mutex mutex;
   std::condition_variable arrived;
   std::deque<std::string> keys;
-  EmptyPollWait empty_wait;
+  KeyWait wait;
+  bool stopping = false;
 };
 
+// Never destroyed, so a program thread still waiting for a key while the
+// process exits waits on a live condition variable.
 KeyBuffer& buffer() {
-  static KeyBuffer the_buffer;
+  static KeyBuffer& the_buffer = *new KeyBuffer;
   return the_buffer;
 }
 
@@ -30,15 +36,17 @@ std::string pop_oldest(KeyBuffer& b) {
 std::string poll_key() {
   KeyBuffer& b = buffer();
   std::unique_lock lock(b.mutex);
+  if (b.stopping) throw ProgramStopped{};
   if (!b.keys.empty()) return pop_oldest(b);
-  if (b.empty_wait) {
-    const EmptyPollWait wait = b.empty_wait;
+  if (b.wait) {
+    const KeyWait wait = b.wait;
     lock.unlock();
     wait();
     lock.lock();
   } else {
-    b.arrived.wait_for(lock, std::chrono::milliseconds(1), [&] { return !b.keys.empty(); });
+    b.arrived.wait(lock, [&] { return b.stopping || !b.keys.empty(); });
   }
+  if (b.stopping) throw ProgramStopped{};
   return b.keys.empty() ? std::string() : pop_oldest(b);
 }
 
@@ -55,9 +63,23 @@ std::string scan_key(char scan_code) { return std::string{'\0', scan_code}; }
 
 std::string function_key(int n) { return scan_key(static_cast<char>(n <= 10 ? 58 + n : 133 + n - 11)); }
 
-void set_empty_poll_wait(EmptyPollWait wait) {
+void set_key_wait(KeyWait wait) {
   std::lock_guard lock(buffer().mutex);
-  buffer().empty_wait = std::move(wait);
+  buffer().wait = std::move(wait);
+}
+
+void stop_waiting_for_keys() {
+  KeyBuffer& b = buffer();
+  {
+    std::lock_guard lock(b.mutex);
+    b.stopping = true;
+  }
+  b.arrived.notify_all();
+}
+
+void allow_waiting_for_keys() {
+  std::lock_guard lock(buffer().mutex);
+  buffer().stopping = false;
 }
 
 bool key_waiting() {

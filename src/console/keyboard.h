@@ -3,12 +3,12 @@
 // character code, or code 0 followed by the scan-code character.
 #pragma once
 
-#include <functional>
 #include <string>
 
-// Returns the oldest waiting key, or the empty text when none waits. With
-// nothing waiting it may first give up the processor for up to a millisecond,
-// so a polling loop does not keep a core busy.
+// Returns the oldest waiting key. With none waiting it waits for one on the
+// buffer (see program_waits.h for the other waits): an empty poll would have
+// no visible effect, and a key still wakes it at once. The empty text comes
+// back only from a front-end's own wait.
 std::string poll_key();
 
 // Appends a key; safe from any thread.
@@ -26,11 +26,3 @@ constexpr char end = 79, down = 80, page_down = 81, insert = 82, del = 83;
 
 // F1 to F12: scan codes 59-68, then 133 and 134.
 std::string function_key(int n);
-
-// What poll_key does when the buffer is empty. The default waits up to 1 ms
-// for a key. The headless front-end replaces it to block until a test types.
-using EmptyPollWait = std::function<void()>;
-void set_empty_poll_wait(EmptyPollWait wait);
-
-bool key_waiting();
-void clear_keyboard();

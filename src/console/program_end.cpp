@@ -1,32 +1,22 @@
 #include "console/program_end.h"
 
 #include "console/graphics.h"
-#include "console/screen_model.h"
+#include "console/shared_screen.h"
 #include "console/sound.h"
 
 void end_program() {
   finish_notes();
   bool in_graphics_mode;
   {
-    std::lock_guard lock(console().mutex);
-    ScreenModel& m = console().model;
+    ScreenChange change;
+    ScreenModel& m = change.model();
     // The cursor the console had at start; the front-end gives the real
     // terminal or window back on top of this.
     m.cursor_visible = false;
     m.cursor_shape = CursorShape{};
-    ++m.version;
     in_graphics_mode = m.mode == ScreenMode::GraphicsMode;
   }
   // The program started in text mode; going back blanks the screen.
   if (in_graphics_mode) set_screen_mode(ScreenMode::TextMode);
   throw ProgramEnded{0};
-}
-
-int run_until_end(const std::function<void()>& program) {
-  try {
-    program();
-  } catch (const ProgramEnded& ended) {
-    return ended.status;
-  }
-  return 0;
 }

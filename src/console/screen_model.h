@@ -1,13 +1,13 @@
-// The whole visible console state as plain data, shared between the program
-// thread (which changes it through the services) and a front-end (which shows
-// it). Nothing here knows how it is shown.
+// The whole visible console state as plain data. The program thread changes
+// the one shared screen through the services (shared_screen.h); a front-end
+// gets copies of it through its feed (screen_feed.h). Nothing here knows how
+// it is shown.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 
-enum class ScreenMode { TextMode, GraphicsMode };
+#include "console/screen_mode.h"
 
 constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;
@@ -66,23 +66,7 @@ struct ScreenModel {
   std::uint8_t pixel(int x, int y) const { return pixels[y * pixel_width + x]; }
 };
 
-// The one console of the program. Services lock `mutex` while they change the
-// model; front-ends lock it while they copy what they show.
-struct Console {
-  std::mutex mutex;
-  ScreenModel model;
-};
-
-Console& console();
-
-// A consistent copy of the model, for front-ends and tests.
-ScreenModel snapshot_screen();
-
-// Puts the console back to its state at program start (used between test runs).
-void reset_console();
-
 // Marks a pixel change in graphics mode: the pixel's cell is no longer text.
-// Callers hold the console mutex.
 inline void set_model_pixel(ScreenModel& model, int x, int y, std::uint8_t colour) {
   model.pixel(x, y) = colour & 0x0F;
   model.cell_is_text[(y / cell_height) * screen_columns + x / cell_width] = false;

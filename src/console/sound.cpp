@@ -13,6 +13,10 @@
 #include <mutex>
 #include <thread>
 
+#include "console/clock.h"
+#include "console/note_player.h"
+#include "console/testing.h"
+
 namespace {
 
 class Sound {

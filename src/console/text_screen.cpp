@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "console/glyphs.h"
-#include "console/screen_model.h"
+#include "console/shared_screen.h"
 
 namespace {
 
 struct LockedModel {
-  std::lock_guard<std::mutex> lock{console().mutex};
-  ScreenModel& model = console().model;
-  ~LockedModel() { ++model.version; }
+  ScreenChange change;
+  ScreenModel& model = change.model();
 };
 
 void blank_cells(ScreenModel& m, int first_row, int last_row) {

@@ -72,15 +72,15 @@ start_program() {
   [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
 }
 
-# Waits up to $1 seconds for the program to end; its status must be 0 and
-# it must have written nothing.
+# Waits up to $1 seconds for the program to end; its status must be $2 (0
+# when not given) and it must have written nothing.
 expect_clean_end() {
-  local seconds=$1 status=0
+  local seconds=$1 expected=${2:-0} status=0
   for _ in $(seq $((seconds * 20))); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$program" 2>/dev/null && fail "still running ${seconds}s later"
   wait "$program" || status=$?
   program=""
-  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected; stderr: $(cat "$work/stderr")"
   if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then fail "output: $(cat "$work/stdout" "$work/stderr")"; fi
 }
 
@@ -210,4 +210,13 @@ start_program
 expect_picture entry_form 10
 close_window "$window"
 expect_clean_end 2
+
+# The same statuses as in the terminal.
+for signal in INT:130 TERM:143 HUP:129; do
+  echo "SIG${signal%%:*}"
+  start_program
+  expect_picture entry_form 10
+  kill -s "${signal%%:*}" "$program"
+  expect_clean_end 2 "${signal##*:}"
+done
 echo "PASS"

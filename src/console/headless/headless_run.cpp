@@ -2,34 +2,17 @@
 
 #include "console/keyboard.h"
 #include "console/program_end.h"
-#include "console/sound.h"
-
-namespace {
-// Unwinds an unfinished program when its test is over.
-struct StopRun {};
-}  // namespace
-
-void reset_console_for_test() {
-  reset_sound();
-  clear_keyboard();
-  reset_console();
-}
+#include "console/testing.h"
 
 HeadlessRun::HeadlessRun(std::function<void()> program) : HeadlessRun(std::move(program), virtual_clock_) {}
 
 HeadlessRun::HeadlessRun(std::function<void()> program, Clock& clock) {
   reset_console_for_test();
   set_program_clock(&clock);
-  set_empty_poll_wait([this] { empty_poll_wait(); });
-  thread_ = std::thread([this, program = std::move(program)] {
-    int status = -1;
-    try {
-      status = run_until_end(program);
-    } catch (const StopRun&) {
-    }
+  set_key_wait([this] { wait_for_key(); });
+  runner_.emplace(std::move(program), [this] {
     std::lock_guard lock(mutex_);
     ended_ = true;
-    status_ = status;
     changed_.notify_all();
   });
 }
@@ -40,19 +23,21 @@ HeadlessRun::~HeadlessRun() {
     stop_ = true;
     changed_.notify_all();
   }
-  thread_.join();
-  set_empty_poll_wait(nullptr);
+  runner_.reset();
+  set_key_wait(nullptr);
   set_program_clock(nullptr);
   reset_console_for_test();
 }
 
-void HeadlessRun::empty_poll_wait() {
+// Marks the program idle under the same lock that press() takes to push a
+// key, so a test never sees it idle with its key not yet taken.
+void HeadlessRun::wait_for_key() {
   std::unique_lock lock(mutex_);
   idle_ = true;
   changed_.notify_all();
   changed_.wait(lock, [this] { return stop_ || key_waiting(); });
   idle_ = false;
-  if (stop_) throw StopRun{};
+  if (stop_) throw ProgramStopped{};
 }
 
 void HeadlessRun::type(std::string_view characters) {
@@ -78,6 +63,8 @@ bool HeadlessRun::ended() {
 
 int HeadlessRun::status() {
   wait_until_idle();
-  std::lock_guard lock(mutex_);
-  return status_;
+  if (!ended()) return -1;
+  return runner_->wait().value_or(-1);
 }
+
+ScreenModel HeadlessRun::screen() const { return snapshot_screen(); }

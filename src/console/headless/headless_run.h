@@ -1,20 +1,18 @@
 // Runs the program (or any function using the console) on its own thread in
 // virtual time, for tests: the test types keys, waits until the program
-// blocks on an empty keyboard, and reads the screen model.
+// blocks on an empty keyboard, and reads the screen.
 #pragma once
 
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "console/clock.h"
+#include "console/program_runner.h"
 #include "console/screen_model.h"
-
-// Fresh console, keyboard and note player, as at program start.
-void reset_console_for_test();
 
 class HeadlessRun {
  public:
@@ -33,12 +31,14 @@ class HeadlessRun {
   // Returns once the program polls an empty keyboard, or has ended.
   void wait_until_idle();
   bool ended();
-  int status();  // exit status once ended
+  // The exit status once ended (-1 while it still runs); an exception that
+  // escaped the program is thrown again here.
+  int status();
 
-  ScreenModel screen() const { return snapshot_screen(); }
+  ScreenModel screen() const;
 
  private:
-  void empty_poll_wait();
+  void wait_for_key();
 
   VirtualClock virtual_clock_;
   std::mutex mutex_;
@@ -46,6 +46,5 @@ class HeadlessRun {
   bool idle_ = false;
   bool ended_ = false;
   bool stop_ = false;
-  int status_ = -1;
-  std::thread thread_;
+  std::optional<ProgramRunner> runner_;
 };

@@ -6,17 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "console/keyboard.h"
-#include "console/program_end.h"
-#include "console/screen_model.h"
+#include "console/program_runner.h"
+#include "console/screen_feed.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_keys.h"
@@ -26,13 +24,13 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// The model is looked at 60 times a second while it changes or keys come in,
-// and only 10 times a second after two quiet seconds, so a waiting form
-// costs next to nothing. A key typed then is shown within a few milliseconds.
+// Frames go out only after the screen changed, at most 60 a second: during
+// the chart's animation changes are coalesced into the next frame. A change
+// after a quiet spell waits a moment for the rest of what the program does
+// at once (the whole form, the effect of a key), so that is what the first
+// frame shows.
 constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
-constexpr auto quiet_interval = std::chrono::milliseconds(100);
-constexpr auto quiet_after = std::chrono::seconds(2);
-constexpr auto key_to_frame = std::chrono::milliseconds(3);
+constexpr auto settle_time = std::chrono::milliseconds(1);
 
 struct TerminalSize {
   int rows = screen_rows;
@@ -45,69 +43,70 @@ TerminalSize terminal_size() {
   return {size.ws_row, size.ws_col};
 }
 
-// Keeps the terminal in step with the model.
+// Keeps the terminal in step with the screen.
 class Presenter {
  public:
-  Presenter(TerminalSession& session, ColourDepth depth, bool cursor_shapes)
-      : session_(session), canvas_(depth, cursor_shapes) {}
+  Presenter(TerminalSession& session, ScreenFeed& feed, ColourDepth depth, bool cursor_shapes)
+      : session_(session), feed_(feed), canvas_(depth, cursor_shapes), model_(std::make_unique<ScreenModel>()) {}
 
-  // The terminal was disturbed (resized, or used by the shell meanwhile).
+  bool fits() const { return fits_console(size_.rows, size_.columns); }
+
+  // The terminal was disturbed (resized, or used by the shell meanwhile):
+  // the next frame draws everything.
   void redraw_all() {
     size_ = terminal_size();
     canvas_.forget();
-    shown_version_.reset();
+    whole_ = true;
+    notice_shown_ = false;
   }
 
-  // Returns whether the model had changed.
-  bool present() {
-    if (!fits_console(size_.rows, size_.columns)) {
-      if (shown_version_ != notice_shown) session_.write(canvas_.notice(size_.rows, size_.columns));
-      shown_version_ = notice_shown;
-      return false;
+  void present() {
+    if (!fits()) {
+      if (!notice_shown_) session_.write(canvas_.notice(size_.rows, size_.columns));
+      notice_shown_ = true;
+      return;
     }
-    ScreenModel model;
-    {
-      std::lock_guard lock(console().mutex);
-      if (shown_version_ == console().model.version) return false;
-      model = console().model;
+    if (whole_) {
+      feed_.take(*model_);
+    } else if (!feed_.take_if_changed(*model_)) {
+      return;
     }
-    const bool mode_switched = model.mode_switches != shown_mode_switches_;
-    session_.write(canvas_.update(viewer_.view_of(model), centred(size_.rows, size_.columns), mode_switched));
-    shown_version_ = model.version;
-    shown_mode_switches_ = model.mode_switches;
-    return true;
+    const bool mode_switched = model_->mode_switches != shown_mode_switches_;
+    session_.write(canvas_.update(viewer_.view_of(*model_), centred(size_.rows, size_.columns), mode_switched));
+    shown_mode_switches_ = model_->mode_switches;
+    whole_ = false;
   }
 
  private:
-  // No model version is this large, so it marks the notice as shown.
-  static constexpr std::uint64_t notice_shown = ~std::uint64_t{0};
-
   TerminalSession& session_;
+  ScreenFeed& feed_;
   TerminalCanvas canvas_;
   ScreenViewer viewer_;
+  std::unique_ptr<ScreenModel> model_;
   TerminalSize size_ = terminal_size();
-  std::optional<std::uint64_t> shown_version_;
+  bool whole_ = false;
+  bool notice_shown_ = false;
   std::uint64_t shown_mode_switches_ = 0;
 };
 
-[[noreturn]] void end_by_signal(TerminalSession& session, int number) {
+// At once, without waiting for the program thread, which may be busy
+// anywhere; the terminal is given back first.
+[[noreturn]] void end_at_once(TerminalSession& session, int signal_number) {
   session.restore();
-  // Ctrl+C ends the program like closing its window: status 130 at once,
-  // without waiting for the program thread.
-  if (number == SIGINT) std::_Exit(130);
-  signal(number, SIG_DFL);
-  raise(number);
-  std::_Exit(128 + number);
+  end_by_signal(signal_number);
 }
 
 void push_keys(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) push_key(key);
 }
 
-// Milliseconds from now to the deadline, rounded up, for poll().
-int wait_milliseconds(Clock::time_point now, Clock::time_point deadline) {
-  if (deadline <= now) return 0;
-  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+// Milliseconds from now to the earlier deadline, rounded up, for poll(); -1
+// (no time limit) when there is none.
+int wait_milliseconds(Clock::time_point now, std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
+  const std::optional<Clock::time_point> deadline = a && b ? std::min(*a, *b) : a ? a : b;
+  if (!deadline) return -1;
+  if (*deadline <= now) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
 }
 
 }  // namespace
@@ -119,66 +118,74 @@ int run_in_terminal(const std::function<void()>& program) {
   }
   const TerminalTraits traits = probe_terminal(STDOUT_FILENO);
   TerminalSession session(STDIN_FILENO, STDOUT_FILENO, traits);
-  Presenter presenter(session, choose_colour_depth(traits.colours), traits.cursor_shapes);
   KeyDecoder decoder(traits.keys);
+  // The feed before the program: its first change must already wake us.
+  WakeFd screen_changed;
+  ScreenFeed feed([&screen_changed] { screen_changed.wake(); });
+  Presenter presenter(session, feed, choose_colour_depth(traits.colours), traits.cursor_shapes);
+  ProgramRunner runner(
+      [&program] {
+        prepare_thread_for_crashes();
+        program();
+      },
+      [] { TerminalSession::wake(); });
 
-  std::atomic<bool> ended{false};
-  int status = 0;
-  std::thread runner([&] {
-    prepare_thread_for_crashes();
-    status = run_until_end(program);
-    ended = true;
-    TerminalSession::wake();
-  });
+  // Nothing is written before the program has drawn, unless the terminal is
+  // too small for it.
+  std::optional<Clock::time_point> frame_due;
+  if (!presenter.fits()) frame_due = Clock::now();
+  Clock::time_point last_frame{};
+  const auto frame_wanted = [&](Clock::time_point earliest) {
+    const Clock::time_point due = std::max(earliest, last_frame + frame_interval);
+    frame_due = frame_due ? std::min(*frame_due, due) : due;
+  };
 
-  Clock::time_point next_frame = Clock::now();
-  Clock::time_point last_activity = next_frame;
-  while (!ended) {
-    Clock::time_point now = Clock::now();
-    Clock::time_point deadline = next_frame;
-    if (const auto key_deadline = decoder.deadline(); key_deadline && *key_deadline < deadline) deadline = *key_deadline;
-    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0}, {session.event_fd(), POLLIN, 0}};
-    poll(watched, 2, wait_milliseconds(now, deadline));
-    now = Clock::now();
+  while (!runner.ended()) {
+    pollfd watched[] = {
+        {STDIN_FILENO, POLLIN, 0}, {session.event_fd(), POLLIN, 0}, {screen_changed.fd(), POLLIN, 0}};
+    poll(watched, 3, wait_milliseconds(Clock::now(), frame_due, decoder.deadline()));
+    const Clock::time_point now = Clock::now();
 
     if (watched[1].revents & POLLIN) {
       for (int event : session.take_events()) {
         switch (event) {
           case SIGINT: case SIGTERM: case SIGHUP:
-            end_by_signal(session, event);
+            end_at_once(session, event);
           case SIGTSTP:
             session.suspend();
             presenter.redraw_all();
+            frame_wanted(now);
             break;
-          case SIGCONT:
-            session.enter();
+          case SIGCONT: case SIGWINCH:
+            if (event == SIGCONT) session.enter();
             presenter.redraw_all();
-            break;
-          case SIGWINCH:
-            presenter.redraw_all();
+            frame_wanted(now);
             break;
           default:  // a wake-up: the program ended
             break;
         }
       }
     }
+    if (watched[2].revents & POLLIN) {
+      screen_changed.clear();
+      frame_wanted(now + settle_time);
+    }
     if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char bytes[4096];
       const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
       if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) end_by_signal(session, SIGHUP);  // the terminal went away
+      if (count <= 0) end_at_once(session, SIGHUP);  // the terminal went away
       push_keys(decoder.feed(std::string_view(bytes, static_cast<std::size_t>(count)), now));
-      last_activity = now;
-      next_frame = std::min(next_frame, now + key_to_frame);
     }
     push_keys(decoder.expire(now));
-    if (now >= next_frame) {
-      if (presenter.present()) last_activity = now;
-      next_frame = now + (now - last_activity < quiet_after ? frame_interval : quiet_interval);
+    if (frame_due && now >= *frame_due) {
+      presenter.present();
+      last_frame = now;
+      frame_due.reset();
     }
   }
 
-  runner.join();
+  const std::optional<int> status = runner.wait();
   session.restore();
-  return status;
+  return status.value_or(exit_status::ended);
 }

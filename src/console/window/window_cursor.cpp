@@ -3,10 +3,17 @@
 namespace {
 constexpr auto blink_half_period = std::chrono::nanoseconds(std::chrono::seconds(16)) / 60;
 constexpr int shape_lines = 8;
+
+bool cursor_shown(const ScreenModel& model) { return model.mode == ScreenMode::TextMode && model.cursor_visible; }
 }  // namespace
 
+std::optional<std::chrono::nanoseconds> next_blink_edge(const ScreenModel& model, std::chrono::nanoseconds since_start) {
+  if (!cursor_shown(model)) return std::nullopt;
+  return (since_start / blink_half_period + 1) * blink_half_period;
+}
+
 std::optional<CursorMark> lit_cursor(const ScreenModel& model, std::chrono::nanoseconds since_start) {
-  if (model.mode != ScreenMode::TextMode || !model.cursor_visible) return std::nullopt;
+  if (!cursor_shown(model)) return std::nullopt;
   if ((since_start / blink_half_period) % 2 != 0) return std::nullopt;
   // Line n of 8 covers rows [n * 14 / 8, (n + 1) * 14 / 8) of the cell. A
   // start after the stop shows no cursor.

@@ -21,3 +21,7 @@ struct CursorMark {
 // starting lit. It covers the scan lines of its shape, scaled from the
 // 8-line numbering to the 14-row cell, in the cell's foreground colour.
 std::optional<CursorMark> lit_cursor(const ScreenModel& model, std::chrono::nanoseconds since_start);
+
+// When the cursor next turns on or off, counted like since_start; nullopt
+// when the screen shows no cursor, so nothing changes by itself.
+std::optional<std::chrono::nanoseconds> next_blink_edge(const ScreenModel& model, std::chrono::nanoseconds since_start);

@@ -30,6 +30,12 @@ WindowSize usable_desktop() {
 std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
   // A user's or desktop's smoothing setting must not blur the pixels.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
+  // A 640 x 350 picture, scaled and shown a few times a second, needs no GL
+  // stack: without a GPU that is a software rasteriser many times our size.
+  // The window surface and the software renderer do it; SDL_RENDER_DRIVER
+  // and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::unique_ptr<WindowDisplay> display(new WindowDisplay);
   const WindowSize size = first_window_size(usable_desktop());
   // Hidden until the renderer is there: making one may replace the window,
@@ -38,7 +44,7 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
                                       size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (display->window_) {
     SDL_SetWindowMinimumSize(display->window_, 320, 240);
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
   }
   if (display->renderer_)
     display->texture_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -102,11 +108,4 @@ bool WindowDisplay::on_screen() const {
 void WindowDisplay::toggle_full_screen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-int WindowDisplay::refresh_rate() const {
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
-    return mode.refresh_rate;
-  return 60;
 }

@@ -27,8 +27,6 @@ class WindowDisplay {
   // False while the window is minimised or hidden: nothing to draw then.
   bool on_screen() const;
   void toggle_full_screen();
-  // Presentations per second the display is refreshed at (60 when unknown).
-  int refresh_rate() const;
 
  private:
   WindowDisplay() = default;

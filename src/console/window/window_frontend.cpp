@@ -2,17 +2,16 @@
 
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <memory>
-#include <thread>
 
 #include "console/keyboard.h"
-#include "console/program_end.h"
+#include "console/program_runner.h"
+#include "console/screen_feed.h"
 #include "console/window/window_display.h"
 #include "console/window/window_keys.h"
 #include "console/window/window_presenter.h"
@@ -29,20 +28,11 @@ bool set(const char* variable) {
   return value && *value;
 }
 
-struct ProgramOutcome {
-  std::atomic<bool> ended{false};
-  int status = 0;
-  std::exception_ptr failure;
-};
+using Clock = std::chrono::steady_clock;
+// At most 60 frames a second while the screen changes.
+constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
 
-void run_program_thread(const std::function<void()>& program, ProgramOutcome& outcome) {
-  try {
-    outcome.status = run_until_end(program);
-  } catch (...) {
-    outcome.failure = std::current_exception();
-  }
-  outcome.ended.store(true);
-}
+extern "C" void interrupted(int number) { end_by_signal(number); }
 
 // Only the desktops whose variables are set: left to itself SDL would try
 // the others (with complaints on stderr) and fall back to an invisible
@@ -53,6 +43,8 @@ bool start_video(bool x11, bool wayland) {
   // the desktop's compositor off.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // Signals end the program as in the terminal, not as a window close.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
   open_error() = SDL_GetError();
   return false;
@@ -65,7 +57,7 @@ void push_text(const char* utf8) {
 // Handles one event; false when the window was closed.
 bool handle_event(const SDL_Event& event, WindowDisplay& display, bool& redraw) {
   switch (event.type) {
-    case SDL_QUIT:  // the window's close button, or SIGINT / SIGTERM
+    case SDL_QUIT:  // the window's close button
       return false;
     case SDL_KEYDOWN: {
       const WindowKey key = key_of_keydown(event.key.keysym.sym, event.key.keysym.mod);
@@ -92,12 +84,10 @@ bool handle_event(const SDL_Event& event, WindowDisplay& display, bool& redraw) 
 }
 
 // Like Ctrl+C in the terminal: the program may be blocked anywhere, so the
-// process ends without waiting for it.
-[[noreturn]] void close_at_once(std::unique_ptr<WindowDisplay> display) {
-  display.reset();
-  SDL_Quit();
-  std::_Exit(0);
-}
+// process ends without waiting for it. Nothing is torn down: the display
+// server drops the window with the connection, and a teardown here would race
+// the program thread's wake-ups to a window that is already gone.
+[[noreturn]] void close_at_once() { std::_Exit(exit_status::ended); }
 
 }  // namespace
 
@@ -113,37 +103,56 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     return std::nullopt;
   }
   SDL_StartTextInput();
+  signal(SIGINT, interrupted);
 
-  ProgramOutcome outcome;
-  std::thread program_thread(run_program_thread, std::cref(program), std::ref(outcome));
-  WindowPresenter presenter;
-  // Frames on a steady grid at the display's refresh rate. With vsync the
-  // present waits for the display as well; without it (software rendering)
-  // the grid alone keeps the loop from spinning.
-  const auto frame = std::chrono::nanoseconds(std::chrono::seconds(1)) / display->refresh_rate();
-  auto next_frame = std::chrono::steady_clock::now();
+  // The program's thread tells this one of a change or of its end with an
+  // event of our own; between events this thread sleeps.
+  const Uint32 wake_event = SDL_RegisterEvents(1);
+  const auto wake = [wake_event] {
+    SDL_Event event{};
+    event.type = wake_event;
+    SDL_PushEvent(&event);
+  };
+  ScreenFeed feed(wake);
+  WindowPresenter presenter(feed);
+  ProgramRunner runner(program, wake);
+
   bool redraw = true;
-  while (!outcome.ended.load()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now >= next_frame) {
-      presenter.refresh(*display, redraw);
-      redraw = false;
-      // After a stall, start a new grid rather than catch up.
-      next_frame = std::max(next_frame + frame, now);
+  std::optional<Clock::time_point> frame_due = Clock::now();
+  Clock::time_point last_frame{};
+  while (!runner.ended()) {
+    std::optional<Clock::time_point> deadline = frame_due;
+    if (const auto blink = presenter.next_blink(); blink && display->on_screen())
+      deadline = deadline ? std::min(*deadline, *blink) : *blink;
+    int timeout = -1;
+    if (deadline) {
+      const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+      timeout = static_cast<int>(std::max<decltype(wait)>(wait, 0));
     }
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next_frame - std::chrono::steady_clock::now());
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)))) {
+    bool changed = false;
+    if (SDL_WaitEventTimeout(&event, timeout)) {
       do {
-        if (!handle_event(event, *display, redraw)) close_at_once(std::move(display));
+        if (event.type == wake_event) changed = true;
+        else if (!handle_event(event, *display, redraw)) close_at_once();
       } while (SDL_PollEvent(&event));
     }
+    const Clock::time_point now = Clock::now();
+    if ((changed || redraw) && !frame_due) frame_due = std::max(now, last_frame + frame_interval);
+    // A blink edge that has come is served by the refresh below as well.
+    if ((frame_due && now >= *frame_due) || (deadline && now >= *deadline)) {
+      presenter.refresh(*display, redraw);
+      redraw = false;
+      if (frame_due && now >= *frame_due) {
+        last_frame = now;
+        frame_due.reset();
+      }
+    }
   }
-  program_thread.join();
+  const std::optional<int> status = runner.wait();
   display.reset();
   SDL_Quit();
-  if (outcome.failure) std::rethrow_exception(outcome.failure);
-  return outcome.status;
+  return status.value_or(exit_status::ended);
 }
 
 std::string window_open_error() { return open_error(); }

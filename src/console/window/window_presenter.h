@@ -1,5 +1,5 @@
 // Decides when the window shows a new frame and what is in it: the screen
-// model as the program left it, plus the blinking cursor.
+// as the program left it, plus the blinking cursor.
 #pragma once
 
 #include <chrono>
@@ -7,24 +7,27 @@
 #include <optional>
 
 #include "console/picture.h"
+#include "console/screen_feed.h"
 #include "console/screen_model.h"
 #include "console/window/window_cursor.h"
 #include "console/window/window_display.h"
 
 class WindowPresenter {
  public:
-  WindowPresenter();
+  explicit WindowPresenter(ScreenFeed& feed);
 
-  // Shows a frame if the model or the cursor's blink changed since the last
-  // one, or always when `redraw` (the window was exposed or resized). A
-  // minimised window is left alone; restoring it asks for a redraw.
+  // Shows a frame if the screen changed or the cursor's blink changed phase
+  // since the last one, or always when `redraw` (the window was exposed or
+  // resized). A minimised window is left alone; restoring it asks for a
+  // redraw.
   void refresh(WindowDisplay& display, bool redraw);
 
- private:
-  // Copies the model when the program changed it; the copy is taken under
-  // the console's lock, so a frame never shows half of a service's change.
-  bool take_changed_model();
+  // When the frame shown goes stale by itself: the cursor's next blink;
+  // nullopt while no cursor shows.
+  std::optional<std::chrono::steady_clock::time_point> next_blink() const;
 
+ private:
+  ScreenFeed& feed_;
   std::chrono::steady_clock::time_point start_;
   std::unique_ptr<ScreenModel> shown_;
   std::unique_ptr<Picture> picture_;

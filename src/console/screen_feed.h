@@ -1,0 +1,64 @@
+// How a front-end follows the console's screen, whatever presents it: it
+// takes a consistent copy of the screen when it has changed, and between
+// changes it sleeps on a wake-up of its own choosing, together with its own
+// events: a descriptor in poll() (WakeFd), an event pushed into its event
+// queue, or nothing at all for a front-end that looks only when it is called.
+//
+//   WakeFd changed;
+//   ScreenFeed feed([&] { changed.wake(); });
+//   loop: poll() on changed.fd() and the front-end's own descriptors;
+//         when changed.fd() is readable: changed.clear(), then
+//         if (feed.take_if_changed(copy)) present(copy);
+//
+// A feed wakes once per take: however often the program changes the screen
+// before the front-end takes its next copy, it is woken only once, so a busy
+// program costs a sleeping front-end one wake-up per frame at most.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "console/screen_model.h"
+
+class ScreenFeed {
+ public:
+  // `wake` runs on the thread that changes the screen, at the first change
+  // after the feed was made and after each take, with the screen's lock held:
+  // it must only signal (write a descriptor, push an event), never wait and
+  // never use the console. Without one the feed only answers takes.
+  explicit ScreenFeed(std::function<void()> wake = nullptr);
+  ~ScreenFeed();
+  ScreenFeed(const ScreenFeed&) = delete;
+  ScreenFeed& operator=(const ScreenFeed&) = delete;
+
+  // Copies the screen into `copy` and returns true if it changed since the
+  // last take (or since the feed was made); returns false and leaves `copy`
+  // alone otherwise. Either way the wake-up is armed for the next change.
+  bool take_if_changed(ScreenModel& copy);
+  // Copies the screen as it is now and arms the wake-up.
+  void take(ScreenModel& copy);
+
+ private:
+  friend class ScreenChange;
+  std::function<void()> wake_;
+  std::uint64_t taken_version_ = 0;
+  bool armed_ = true;
+};
+
+// A descriptor that poll() sees readable once woken, until cleared. Clear it
+// before the take that follows, so a change after that take wakes again.
+class WakeFd {
+ public:
+  WakeFd();
+  ~WakeFd();
+  WakeFd(const WakeFd&) = delete;
+  WakeFd& operator=(const WakeFd&) = delete;
+
+  int fd() const { return fd_; }
+  // From any thread, and from a signal handler.
+  void wake() const;
+  void clear() const;
+
+ private:
+  int fd_;
+};

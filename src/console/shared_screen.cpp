@@ -1,0 +1,96 @@
+#include "console/shared_screen.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "console/screen_feed.h"
+#include "console/testing.h"
+
+namespace {
+
+struct SharedScreen {
+  std::mutex mutex;
+  ScreenModel model;
+  std::vector<ScreenFeed*> feeds;
+};
+
+SharedScreen& shared() {
+  static SharedScreen screen;
+  return screen;
+}
+
+}  // namespace
+
+ScreenChange::ScreenChange() : lock_(shared().mutex), model_(shared().model) {}
+
+ScreenChange::~ScreenChange() {
+  if (cancelled_) return;
+  ++model_.version;
+  for (ScreenFeed* feed : shared().feeds) {
+    if (!feed->armed_) continue;
+    feed->armed_ = false;
+    if (feed->wake_) feed->wake_();
+  }
+}
+
+ScreenFeed::ScreenFeed(std::function<void()> wake) : wake_(std::move(wake)) {
+  std::lock_guard lock(shared().mutex);
+  taken_version_ = shared().model.version;
+  shared().feeds.push_back(this);
+}
+
+ScreenFeed::~ScreenFeed() {
+  std::lock_guard lock(shared().mutex);
+  std::erase(shared().feeds, this);
+}
+
+bool ScreenFeed::take_if_changed(ScreenModel& copy) {
+  std::lock_guard lock(shared().mutex);
+  armed_ = true;
+  if (shared().model.version == taken_version_) return false;
+  copy = shared().model;
+  taken_version_ = copy.version;
+  return true;
+}
+
+void ScreenFeed::take(ScreenModel& copy) {
+  std::lock_guard lock(shared().mutex);
+  armed_ = true;
+  copy = shared().model;
+  taken_version_ = copy.version;
+}
+
+WakeFd::WakeFd() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (fd_ < 0) throw std::runtime_error("no eventfd");
+}
+
+WakeFd::~WakeFd() { close(fd_); }
+
+void WakeFd::wake() const {
+  const std::uint64_t one = 1;
+  (void)!write(fd_, &one, sizeof one);
+}
+
+void WakeFd::clear() const {
+  std::uint64_t count;
+  (void)!read(fd_, &count, sizeof count);
+}
+
+ScreenModel snapshot_screen() {
+  std::lock_guard lock(shared().mutex);
+  return shared().model;
+}
+
+void reset_screen() {
+  std::lock_guard lock(shared().mutex);
+  // Counted as a change, so feeds of the next run never mistake the fresh
+  // screen for one they have already shown.
+  const std::uint64_t version = shared().model.version;
+  shared().model = ScreenModel{};
+  shared().model.version = version + 1;
+}

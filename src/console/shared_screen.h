@@ -1,0 +1,26 @@
+// The one screen of the program, for the console's own services. A service
+// changes it inside a ScreenChange, which holds the screen's lock, so no
+// front-end ever copies half of a change; the change is counted, and every
+// feed waiting for one is woken, when the ScreenChange ends.
+#pragma once
+
+#include <mutex>
+
+#include "console/screen_model.h"
+
+class ScreenChange {
+ public:
+  ScreenChange();
+  ~ScreenChange();
+  ScreenChange(const ScreenChange&) = delete;
+  ScreenChange& operator=(const ScreenChange&) = delete;
+
+  ScreenModel& model() { return model_; }
+  // Nothing was changed after all: no feed is told.
+  void cancel() { cancelled_ = true; }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+  ScreenModel& model_;
+  bool cancelled_ = false;
+};

@@ -1,0 +1,32 @@
+// Hooks for the tests and benchmarks only; the program and its front-ends
+// never use them.
+#pragma once
+
+#include "console/note_player.h"
+#include "console/program_waits.h"
+#include "console/screen_model.h"
+
+// A copy of the screen as it is now, changed or not.
+ScreenModel snapshot_screen();
+
+// Console, keyboard and note player as at program start, between runs.
+void reset_console_for_test();
+void reset_screen();
+void clear_keyboard();
+// Drops all notes and returns the player to idle (also after installing a
+// different program clock).
+void reset_sound();
+
+bool key_waiting();
+
+// The note player's state as of now, and how late it switched from note to
+// note against the units they were due.
+PlayerState note_player_state();
+
+struct NoteTiming {
+  std::int64_t notes_ended = 0;
+  ClockTime total_lateness{};
+  ClockTime worst_lateness{};
+  ClockTime last_end{};  // when the last note ending was carried out
+};
+NoteTiming note_timing();
