@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "console/number_text.h"
+#include "support/extended_float_bits.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ TEST_F(CostModel, WorkedExampleStoresEachEntryAsItIsApplied) {
   EXPECT_EQ(c.km_per_year, 12000.0f);
   apply_entry(2, "8");
   EXPECT_EQ(bits(c.litres_per_km), bits(0.08f));
-  EXPECT_LT(c.litres_per_km, 0.08L);
+  EXPECT_LT(ExtendedFloat(c.litres_per_km), parse_number("0.08"));
   apply_entry(3, "1.50");
   // The extended product lies just below 1440; only the store makes it 1440.
-  EXPECT_LT((static_cast<long double>(c.litres_per_km) * 1.5L) * c.km_per_year, 1440.0L);
+  EXPECT_LT((c.litres_per_km * parse_number("1.50")) * c.km_per_year, 1440);
   EXPECT_EQ(c.amount[Fuel], 1440.0f);
   apply_entry(4, "300");
   EXPECT_EQ(c.amount[Insurance], 600.0f);

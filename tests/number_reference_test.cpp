@@ -17,6 +17,7 @@
 
 #include "console/number_text.h"
 #include "flow/cost_model.h"
+#include "support/extended_float_bits.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ constexpr mpfr_rnd_t nearest = MPFR_RNDN;
 std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Compares the 80 bits of the extended format, sign of zero included.
-bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool same_bits(ExtendedFloat a, ExtendedFloat b) {
+  return a.sign_exponent() == b.sign_exponent() && a.significand() == b.significand();
+}
 
 class Real {
  public:
@@ -51,6 +54,24 @@ class Real {
  private:
   mpfr_t value_;
 };
+
+// A normal or zero working value into a variable of 64 bits or more, and
+// back from one of 64 bits: both exact.
+void set_working_value(mpfr_ptr out, ExtendedFloat v) {
+  const int exponent = (v.sign_exponent() & 0x7fff) - 16383 - 63;
+  mpfr_set_uj_2exp(out, v.significand(), exponent, nearest);
+  if (v.sign_bit()) mpfr_neg(out, out, nearest);
+}
+
+ExtendedFloat working_value_of(mpfr_ptr x) {
+  const std::uint16_t sign = mpfr_signbit(x) ? 0x8000 : 0;
+  if (mpfr_zero_p(x)) return ExtendedFloat::from_bits(sign, 0);
+  const mpfr_exp_t e = mpfr_get_exp(x);  // x = 0.1... x 2^e
+  Real scaled(working_precision);
+  mpfr_abs(scaled, x, nearest);
+  mpfr_mul_2si(scaled, scaled, 64 - e, nearest);
+  return ExtendedFloat::from_bits(static_cast<std::uint16_t>(sign | (e - 1 + 16383)), mpfr_get_uj(scaled, nearest));
+}
 
 // Counts mismatches and reports the first few with the case that led there.
 class Mismatches {
@@ -73,7 +94,7 @@ class Mismatches {
 class ReferenceModel {
  public:
   struct Result {
-    std::array<long double, 5> parsed{};
+    std::array<ExtendedFloat, 5> parsed{};
     CostValues values{};
     std::array<float, 4> yearly{};  // the amounts before share_and_round
     bool valid = false;
@@ -89,7 +110,7 @@ class ReferenceModel {
     Result r;
     for (int k = 0; k < 5; ++k) {
       parse(entries[k], v_[k]);
-      r.parsed[k] = mpfr_get_ld(v_[k], nearest);
+      r.parsed[k] = working_value_of(v_[k]);
     }
     mpfr_mul_ui(x_, v_[0], 12, nearest);
     store(km_, x_);
@@ -245,7 +266,7 @@ TEST(NumberReference, CostModelFromRandomEntriesMatchesBitForBit) {
 
 // A working value 2^exponent x (1 + fraction), with the low bits often set
 // to a tie or just beside one, or to a whole or half number.
-long double random_working_value(std::mt19937_64& rng, int min_exponent, int max_exponent, int low_bits) {
+ExtendedFloat random_working_value(std::mt19937_64& rng, int min_exponent, int max_exponent, int low_bits) {
   std::uint64_t significand = rng() | (1ull << 63);
   const std::uint64_t low_mask = (1ull << low_bits) - 1;
   const std::uint64_t half = 1ull << (low_bits - 1);
@@ -257,8 +278,8 @@ long double random_working_value(std::mt19937_64& rng, int min_exponent, int max
     default: break;
   }
   const int exponent = min_exponent + static_cast<int>(rng() % (max_exponent - min_exponent + 1));
-  const long double value = std::ldexp(static_cast<long double>(significand), exponent - 63);
-  return rng() % 2 ? -value : value;
+  const std::uint16_t sign = rng() % 2 ? 0x8000 : 0;
+  return ExtendedFloat::from_bits(static_cast<std::uint16_t>(sign | (exponent + 16383)), significand);
 }
 
 TEST(NumberReference, IntegerPartAndStoreSingleMatchOnRandomWorkingValues) {
@@ -269,18 +290,17 @@ TEST(NumberReference, IntegerPartAndStoreSingleMatchOnRandomWorkingValues) {
     // Whole parts from 1 to far beyond 2^64; the low bits sit at the point.
     const int exponent = static_cast<int>(rng() % 90) - 1;
     const int fraction_bits = std::clamp(63 - exponent, 1, 63);
-    const long double v = random_working_value(rng, exponent, exponent, fraction_bits);
-    mpfr_set_ld(x, v, nearest);
+    const ExtendedFloat v = random_working_value(rng, exponent, exponent, fraction_bits);
+    set_working_value(x, v);
     mpfr_floor(x, x);
-    mismatches.check(same_bits(integer_part(v), mpfr_get_ld(x, nearest)),
-                     [&] { return "integer_part " + std::to_string(static_cast<double>(v)); });
+    mismatches.check(same_bits(integer_part(v), working_value_of(x)), [&] { return "integer_part " + hex_bits(v); });
 
     // The 40 bits a single drops, over the whole normal range.
-    const long double w = random_working_value(rng, -126, 127, 40);
-    mpfr_set_ld(x, w, nearest);
+    const ExtendedFloat w = random_working_value(rng, -126, 127, 40);
+    set_working_value(x, w);
     mpfr_set(single, x, nearest);
     mismatches.check(bits(store_single(w)) == bits(mpfr_get_flt(single, nearest)),
-                     [&] { return "store_single " + std::to_string(static_cast<double>(w)); });
+                     [&] { return "store_single " + hex_bits(w); });
   }
   EXPECT_EQ(mismatches.count(), 0);
   std::printf("integer_part and store_single: %ld values compared\n", mismatches.checks());

@@ -11,6 +11,7 @@
 
 #include "console/testing.h"
 #include "console/text_screen.h"
+#include "support/extended_float_bits.h"
 
 namespace {
 
@@ -56,9 +57,9 @@ const DisplayCase display_cases[] = {
 TEST(FormatNumber, ShowsTheStoredSingleAsInTheTable) {
   for (const DisplayCase& c : display_cases) {
     SCOPED_TRACE(c.value);
-    const float stored = store_single(std::strtold(c.value, nullptr));
-    // Both texts are exact in long double, so this compares the exact value.
-    EXPECT_EQ(static_cast<long double>(stored), std::strtold(c.stored, nullptr));
+    const float stored = std::strtof(c.value, nullptr);
+    // A single is exact in a double, so this compares the exact value.
+    EXPECT_EQ(static_cast<double>(stored), std::strtod(c.stored, nullptr));
     EXPECT_EQ(format_number(stored), c.text);
   }
 }
@@ -106,104 +107,113 @@ TEST(PrintNumber, WritesAtTheCursorInTheCurrentColourAndKeepsTheTrailingBlank) {
   reset_console_for_test();
 }
 
+// The value of a text as the quotient of two exact integers, divided in one
+// rounding, and for some the bits of that quotient as well.
 struct ParseCase {
   const char* text;
-  long double value;  // the literal is the correctly rounded decimal value
+  std::int64_t digits;
+  std::int64_t divisor;
 };
+
+ExtendedFloat quotient(const ParseCase& c) { return ExtendedFloat(c.digits) / c.divisor; }
 
 TEST(ParseNumber, GivesTheCorrectlyRoundedValueOfTheDigitsUpToASecondPoint) {
   const ParseCase cases[] = {
-      {"", 0}, {".", 0}, {"..", 0}, {"5", 5}, {"5.", 5}, {".5", 0.5L}, {"00.5", 0.5L},
-      {"0.05", 0.05L}, {"12.5", 12.5L}, {"000123", 123}, {"999999", 999999}, {"1.2.3", 1.2L},
-      {"1..5", 1}, {"..5", 0}, {".00001", 0.00001L}, {"9.9999", 9.9999L}, {".99999", 0.99999L},
-      {"1.004", 1.004L}, {"0.005", 0.005L}, {"0.99", 0.99L},
+      {"", 0, 1}, {".", 0, 1}, {"..", 0, 1}, {"5", 5, 1}, {"5.", 5, 1}, {".5", 5, 10}, {"00.5", 5, 10},
+      {"0.05", 5, 100}, {"12.5", 125, 10}, {"000123", 123, 1}, {"999999", 999999, 1}, {"1.2.3", 12, 10},
+      {"1..5", 1, 1}, {"..5", 0, 1}, {".00001", 1, 100000}, {"9.9999", 99999, 10000}, {".99999", 99999, 100000},
+      {"1.004", 1004, 1000}, {"0.005", 5, 1000}, {"0.99", 99, 100},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    const long double v = parse_number(c.text);
-    EXPECT_EQ(v, c.value);
-    EXPECT_FALSE(std::signbit(v));
+    const ExtendedFloat v = parse_number(c.text);
+    EXPECT_EQ(hex_bits(v), hex_bits(quotient(c)));
+    EXPECT_FALSE(v.sign_bit());
   }
 }
 
-TEST(ParseNumber, IsTheQuotientOfTheDigitsAndAPowerOfTenNotASingle) {
-  // 0.05 is not a single: the working value keeps all 64 bits.
-  EXPECT_EQ(parse_number("0.05"), 5.0L / 100.0L);
-  EXPECT_NE(parse_number("0.05"), static_cast<long double>(0.05f));
-  EXPECT_EQ(parse_number("1.2.3"), 12.0L / 10.0L);
+TEST(ParseNumber, KeepsAllSixtyFourBitsNotASingle) {
+  const struct {
+    const char* text;
+    const char* bits;
+  } cases[] = {
+      {"0.05", "3ffa:cccccccccccccccd"}, {"0.08", "3ffb:a3d70a3d70a3d70a"}, {"1.2", "3fff:999999999999999a"},
+      {"1.004", "3fff:8083126e978d4fdf"}, {".99999", "3ffe:ffff583a53b8e4b8"}, {".00001", "3fee:a7c5ac471b478423"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hex_bits(parse_number(c.text)), c.bits) << c.text;
+  EXPECT_NE(parse_number("0.05"), ExtendedFloat(0.05f));
 }
 
 TEST(ParseNumber, OtherCharactersEndTheNumber) {
   const ParseCase cases[] = {
-      {"-5", 0}, {"+5", 0}, {" 5", 0}, {"12 5", 12}, {"12a5", 12}, {"1e5", 1},
-      {"1,5", 1}, {"3.5x", 3.5L}, {"inf", 0}, {"nan", 0}, {"0x10", 0},
+      {"-5", 0, 1}, {"+5", 0, 1}, {" 5", 0, 1}, {"12 5", 12, 1}, {"12a5", 12, 1}, {"1e5", 1, 1},
+      {"1,5", 1, 1}, {"3.5x", 35, 10}, {"inf", 0, 1}, {"nan", 0, 1}, {"0x10", 0, 1},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse_number(c.text), c.value);
+    EXPECT_EQ(hex_bits(parse_number(c.text)), hex_bits(quotient(c)));
   }
 }
 
 TEST(ParseNumber, LongTextsAreStillRoundedOnce) {
-  EXPECT_EQ(parse_number("1234567890123456789012345678901234567890"),
-            1234567890123456789012345678901234567890.0L);
-  EXPECT_EQ(parse_number(".000000000000000000000000000000000000001"), 1e-39L);
-  EXPECT_EQ(parse_number("1" + std::string(6000, '0')), std::numeric_limits<long double>::infinity());
-  EXPECT_EQ(parse_number("." + std::string(6000, '0') + "1"), 0.0L);
+  EXPECT_EQ(hex_bits(parse_number("1234567890123456789012345678901234567890")), "4080:e832481d7036fcee");
+  EXPECT_EQ(hex_bits(parse_number(".000000000000000000000000000000000000001")), "3f7d:ae397d8aa96c1b78");
+  EXPECT_EQ(parse_number("1" + std::string(6000, '0')), ExtendedFloat::infinity());
+  EXPECT_EQ(hex_bits(parse_number("." + std::string(6000, '0') + "1")), hex_bits(ExtendedFloat()));
 }
 
 TEST(IntegerPart, IsTheExactFloorForEveryMagnitude) {
+  const ExtendedFloat two_62 = 0x1p62;
+  const ExtendedFloat just_above_2_70 = ExtendedFloat::from_bits(0x3fff + 70, 0x8000000000000001);
   const struct {
-    long double value, floor;
+    ExtendedFloat value, floor;
   } cases[] = {
-      {7.99L, 7}, {2.5L, 2}, {-2.5L, -3}, {1234567.5L, 1234567}, {0.5L, 0}, {-0.5L, -1},
-      {0x1p62L + 0.5L, 0x1p62L}, {-(0x1p62L + 0.5L), -(0x1p62L + 1)},
-      {0x1p63L - 0.5L, 0x1p63L - 1},
+      {parse_number("7.99"), 7}, {2.5, 2}, {-2.5, -3}, {1234567.5, 1234567}, {0.5, 0}, {-0.5, -1},
+      {two_62 + 0.5, two_62}, {-(two_62 + 0.5), -(two_62 + 1)}, {0x1p63 - ExtendedFloat(0.5), 0x1p63 - ExtendedFloat(1)},
       // 100 x the largest fuel amount + 0.5: beyond the 64-bit integers.
-      {100.0L * 120000003270770688.0L + 0.5L, 12000000327077068800.0L},
-      {0x1.0000000000000002p+70L, 0x1.0000000000000002p+70L},
-      {-0x1.0000000000000002p+70L, -0x1.0000000000000002p+70L},
-      {std::numeric_limits<long double>::infinity(), std::numeric_limits<long double>::infinity()},
+      {100 * ExtendedFloat(120000003270770688.0) + 0.5, 12000000327077068800ull},
+      {just_above_2_70, just_above_2_70}, {-just_above_2_70, -just_above_2_70},
+      {ExtendedFloat::infinity(), ExtendedFloat::infinity()},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.value));
-    EXPECT_EQ(integer_part(c.value), c.floor);
+    SCOPED_TRACE(hex_bits(c.value));
+    EXPECT_EQ(hex_bits(integer_part(c.value)), hex_bits(c.floor));
   }
-  EXPECT_TRUE(std::isnan(integer_part(std::numeric_limits<long double>::quiet_NaN())));
+  EXPECT_TRUE(integer_part(ExtendedFloat::quiet_nan()).is_nan());
 }
 
 TEST(StoreSingle, RoundsOnceFromTheWorkingValueTiesToEven) {
   const struct {
-    long double value;
+    ExtendedFloat value;
     float single;
   } cases[] = {
       // Through double this would round twice and give 1.
-      {1 + 0x1p-24L + 0x1p-60L, 0x1.000002p+0f},
-      {1 + 0x1p-24L, 1.0f},
-      {1 + 3 * 0x1p-24L, 0x1.000004p+0f},
-      {0.08L, 0x1.47ae14p-4f},
-      {0x1.fffffefp+127L, std::numeric_limits<float>::max()},
-      {0x1.ffffffp+127L, std::numeric_limits<float>::infinity()},
-      {-1e39L, -std::numeric_limits<float>::infinity()},
+      {1 + ExtendedFloat(0x1p-24) + 0x1p-60, 0x1.000002p+0f},
+      {1 + ExtendedFloat(0x1p-24), 1.0f},
+      {1 + 3 * ExtendedFloat(0x1p-24), 0x1.000004p+0f},
+      {parse_number("0.08"), 0x1.47ae14p-4f},
+      {0x1.fffffefp+127, std::numeric_limits<float>::max()},
+      {0x1.ffffffp+127, std::numeric_limits<float>::infinity()},
+      {-1e39, -std::numeric_limits<float>::infinity()},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.value));
+    SCOPED_TRACE(hex_bits(c.value));
     EXPECT_EQ(bits(store_single(c.value)), bits(c.single));
   }
 }
 
 TEST(RoundToInt16, RoundsTiesToEvenAndClampsOutsideTheRange) {
-  const long double inf = std::numeric_limits<long double>::infinity();
+  const ExtendedFloat inf = ExtendedFloat::infinity();
   const struct {
-    long double value;
+    ExtendedFloat value;
     std::int16_t whole;
   } cases[] = {
-      {2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {0.5L, 0}, {1.5L, 2}, {7, 7}, {61, 61}, {3, 3},
-      {32767.4L, 32767}, {-32768, -32768}, {32767.5L, 32767}, {1e6L, 32767}, {-1e6L, -32768},
-      {inf, 32767}, {-inf, -32768}, {std::numeric_limits<long double>::quiet_NaN(), 0},
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {7, 7}, {61, 61}, {3, 3},
+      {32767.4, 32767}, {-32768, -32768}, {32767.5, 32767}, {1e6, 32767}, {-1e6, -32768},
+      {inf, 32767}, {-inf, -32768}, {ExtendedFloat::quiet_nan(), 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<double>(c.value));
+    SCOPED_TRACE(hex_bits(c.value));
     EXPECT_EQ(round_to_int16(c.value), c.whole);
   }
 }

@@ -1,6 +1,5 @@
 #include "console/number_text.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,9 +64,9 @@ std::string body_of(const ShownDigits& shown) {
 
 }  // namespace
 
-long double parse_number(std::string_view text) {
+ExtendedFloat parse_number(std::string_view text) {
   std::string digits;
-  long decimals = 0;
+  std::int64_t decimals = 0;
   bool seen_point = false;
   for (const char c : text) {
     if (c == '.' && !seen_point) {
@@ -79,12 +78,7 @@ long double parse_number(std::string_view text) {
       break;
     }
   }
-  if (digits.empty()) return 0.0L;
-  // strtold rounds the exact value digits x 10^-decimals once, which is the
-  // exact integer divided by 10^decimals in one rounding. The exponent form
-  // keeps the locale's decimal separator out of it.
-  digits += "e-" + std::to_string(decimals);
-  return std::strtold(digits.c_str(), nullptr);
+  return ExtendedFloat::from_decimal(digits, decimals);
 }
 
 std::string format_number(float value) {
@@ -97,11 +91,10 @@ std::string format_number(float value) {
 
 void print_number(float value) { print_text(format_number(value)); }
 
-long double integer_part(long double value) { return std::floor(value); }
+ExtendedFloat integer_part(ExtendedFloat value) { return floor(value); }
 
-float store_single(long double value) { return static_cast<float>(value); }
+float store_single(ExtendedFloat value) { return value.to_single(); }
 
-std::int16_t round_to_int16(long double value) {
-  if (std::isnan(value)) return 0;
-  return static_cast<std::int16_t>(std::clamp(std::nearbyint(value), -32768.0L, 32767.0L));
+std::int16_t round_to_int16(ExtendedFloat value) {
+  return static_cast<std::int16_t>(value.to_integer_clamped(-32768, 32767));
 }

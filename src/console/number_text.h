@@ -1,21 +1,19 @@
 // Number services: how values are read from entry texts, rounded, stored as
 // singles and shown on the screen.
 //
-// Working values are `long double`, which on x86-64 is the 80-bit extended
-// format: a 64-bit significand, every operation rounded to nearest with ties
-// to even (the default rounding mode, which the program never changes). A
-// working value becomes a single only through store_single.
+// Working values are ExtendedFloat: the 80-bit extended format with a 64-bit
+// significand, every operation rounded to nearest with ties to even, the
+// same on every platform. A working value becomes a single only through
+// store_single.
 #pragma once
 
-#include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
-static_assert(LDBL_MANT_DIG == 64,
-              "the cost model needs long double to be the 80-bit extended format with a 64-bit "
-              "significand (x86-64 with x87); on this platform it is not");
+#include "console/extended_float.h"
+
 static_assert(std::numeric_limits<float>::is_iec559, "singles must be IEEE binary32");
 
 // The decimal value of an entry text, correctly rounded to the working
@@ -26,7 +24,7 @@ static_assert(std::numeric_limits<float>::is_iec559, "singles must be IEEE binar
 // negative. No digit before the end gives 0. Texts of any length are rounded
 // this way; a value beyond the working range (some 4933 integer digits)
 // becomes infinity.
-long double parse_number(std::string_view text);
+ExtendedFloat parse_number(std::string_view text);
 
 // The display text of a single: a sign character ("-" or blank), at most 7
 // significant digits in fixed or exponent form, and a trailing blank, e.g.
@@ -40,12 +38,12 @@ void print_number(float value);
 
 // The largest integer not greater than value, exact for every finite value.
 // Infinities and NaN come back unchanged.
-long double integer_part(long double value);
+ExtendedFloat integer_part(ExtendedFloat value);
 
 // The single nearest to value, ties to even, rounded once from the working
 // value. Magnitudes beyond the single range become infinities, as in IEEE.
-float store_single(long double value);
+float store_single(ExtendedFloat value);
 
 // The nearest integer, ties to even. Values outside -32768 to 32767 are
 // clamped to that range; NaN gives 0.
-std::int16_t round_to_int16(long double value);
+std::int16_t round_to_int16(ExtendedFloat value);

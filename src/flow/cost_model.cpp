@@ -25,12 +25,12 @@ CostValues& cost_values() {
 
 void apply_entry(int k, std::string_view entry_text) {
   CostValues& c = cost_values();
-  const long double v = parse_number(entry_text);
+  const ExtendedFloat v = parse_number(entry_text);
   switch (k) {
-    case 1: c.km_per_year = store_single(12.0L * v); break;
-    case 2: c.litres_per_km = store_single(v / 100.0L); break;
+    case 1: c.km_per_year = store_single(12 * v); break;
+    case 2: c.litres_per_km = store_single(v / 100); break;
     case 3: c.amount[Fuel] = store_single((c.litres_per_km * v) * c.km_per_year); break;
-    case 4: c.amount[Insurance] = store_single(2.0L * v); break;
+    case 4: c.amount[Insurance] = store_single(2 * v); break;
     case 5: c.amount[Tax] = store_single(v); break;
     default: break;
   }
@@ -39,23 +39,23 @@ void apply_entry(int k, std::string_view entry_text) {
 bool compute_total() {
   CostValues& c = cost_values();
   c.amount[Total] =
-      store_single((static_cast<long double>(c.amount[Tax]) + c.amount[Fuel]) + c.amount[Insurance]);
+      store_single((ExtendedFloat(c.amount[Tax]) + c.amount[Fuel]) + c.amount[Insurance]);
   return c.amount[Total] >= 1.0f;
 }
 
 void share_and_round(CostIndex i) {
   if (!is_category(i)) return;
   CostValues& c = cost_values();
-  const long double amount = c.amount[i];
-  c.percent[i] = store_single(integer_part(100.0L * ((100.0L * amount) / c.amount[Total]) + 0.5L) / 100.0L);
-  c.amount[i] = store_single(integer_part(100.0L * amount + 0.5L) / 100.0L);
+  const ExtendedFloat amount = c.amount[i];
+  c.percent[i] = store_single(integer_part(100 * ((100 * amount) / c.amount[Total]) + 0.5) / 100);
+  c.amount[i] = store_single(integer_part(100 * amount + 0.5) / 100);
 }
 
 float bar_top_of(float p) {
   if (!std::isfinite(p)) return base_line;
   const float t = store_single(integer_part(p));
-  long double top = base_line - 2.0L * t;
-  const long double f = static_cast<long double>(p) - t;
+  ExtendedFloat top = base_line - 2 * ExtendedFloat(t);
+  const ExtendedFloat f = ExtendedFloat(p) - t;
   if (f > two_rows_above)
     top -= 2;
   else if (f > one_row_above)

@@ -2,7 +2,7 @@
 // test of the total, and per category the rounded amount, its share of the
 // total and the top row of its bar.
 //
-// Formulas run on working values (long double) and are rounded to single
+// Formulas run on working values (ExtendedFloat) and are rounded to single
 // only where a field is stored; the operand order is part of the result.
 #pragma once
 

@@ -1,0 +1,427 @@
+// ExtendedFloat against the processor's own 80-bit arithmetic, bit for bit.
+// Only where long double is that format (x86 with x87); elsewhere the
+// tables of extended_float_test.cpp and the MPFR reference tests speak for
+// the type. Random cases come from fixed seeds, so a failure repeats.
+#include <cfloat>
+
+#if LDBL_MANT_DIG == 64
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "console/extended_float.h"
+#include "console/number_text.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long cases_per_operation = 500'000;  // the sanitizer build runs some 20 times slower
+#else
+constexpr long cases_per_operation = 10'000'000;
+#endif
+
+using u128 = unsigned __int128;
+
+ExtendedFloat from_hardware(long double x) {
+  std::uint64_t significand;
+  std::uint16_t sign_exponent;
+  std::memcpy(&significand, &x, 8);
+  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
+  return ExtendedFloat::from_bits(sign_exponent, significand);
+}
+
+long double to_hardware(ExtendedFloat x) {
+  long double out = 0;
+  const std::uint64_t significand = x.significand();
+  const std::uint16_t sign_exponent = x.sign_exponent();
+  std::memcpy(&out, &significand, 8);
+  std::memcpy(reinterpret_cast<char*>(&out) + 8, &sign_exponent, 2);
+  return out;
+}
+
+// Every NaN counts as the same result: the format leaves the payload open.
+bool same(ExtendedFloat got, long double want) {
+  if (std::isnan(want)) return got.is_nan();
+  const ExtendedFloat w = from_hardware(want);
+  return got.sign_exponent() == w.sign_exponent() && got.significand() == w.significand();
+}
+
+std::string show(long double x) {
+  const ExtendedFloat e = from_hardware(x);
+  char text[80];
+  std::snprintf(text, sizeof text, "%04x:%016llx (%La)", e.sign_exponent(),
+                static_cast<unsigned long long>(e.significand()), x);
+  return text;
+}
+
+class Mismatches {
+ public:
+  template <typename Describe>
+  void check(bool same, Describe describe) {
+    ++checks_;
+    if (!same && ++count_ <= 10) ADD_FAILURE() << describe();
+  }
+  int count() const { return count_; }
+  long checks() const { return checks_; }
+
+ private:
+  int count_ = 0;
+  long checks_ = 0;
+};
+
+// Operands drawn where rounding is hard: significands with a tie or a near
+// tie in their low bits, with few bits (exact products, ties), all ones
+// (carries), next to a power of two; exponents in the program's ranges,
+// across the whole format, among the subnormals and next to overflow.
+class Draw {
+ public:
+  explicit Draw(std::uint64_t seed) : rng_(seed) {}
+
+  std::uint64_t bits() { return rng_(); }
+  int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
+  int between(int low, int high) { return low + below(high - low + 1); }
+
+  std::uint64_t significand() {
+    const std::uint64_t top = std::uint64_t{1} << 63;
+    switch (below(7)) {
+      case 0: {  // few significant bits
+        const int length = between(1, 64);
+        return ((rng_() | 1) << (64 - length)) | top;
+      }
+      case 1: return ~std::uint64_t{0} - (rng_() & 0xff);
+      case 2: return top + (rng_() & 0xff);
+      case 3: {  // a tie, or one unit beside it, at a random place
+        const int place = between(1, 63);
+        const std::uint64_t half = std::uint64_t{1} << (place - 1);
+        const std::uint64_t low = half + static_cast<std::uint64_t>(between(-1, 1));
+        return (rng_() & ~((half << 1) - 1)) | (low & ((half << 1) - 1)) | top;
+      }
+      case 4: return (rng_() & (~std::uint64_t{0} << 40)) | top;  // a single's significand
+      default: return rng_() | top;
+    }
+  }
+
+  // Unbiased exponent of the leading bit.
+  int exponent() {
+    switch (below(8)) {
+      case 0: return between(-16382, 16383);
+      case 1: return between(16370, 16383);
+      case 2: return between(-16382 - 70, -16370);  // subnormal results and operands
+      case 3: return between(-160, 140);           // singles' range
+      default: return between(-25, 57);            // the program's values, 1e-7 to 1e17
+    }
+  }
+
+  ExtendedFloat value() { return value(exponent(), significand()); }
+
+  ExtendedFloat value(int exponent, std::uint64_t significand) {
+    const std::uint16_t sign = below(2) ? 0x8000 : 0;
+    int biased = exponent + 16383;
+    if (biased >= 0x7fff) biased = 0x7ffe;
+    if (biased <= 0) {  // a subnormal: the leading bit moves down
+      const int shift = 1 - biased;
+      significand = shift >= 64 ? 1 : significand >> shift;
+      if (significand == 0) significand = 1;
+      biased = 0;
+    }
+    return ExtendedFloat::from_bits(static_cast<std::uint16_t>(sign | biased), significand);
+  }
+
+  // An operand that meets `a` in the hard ways: exponents a few places
+  // apart (alignment, ties, carries), the same value nearly (cancellation,
+  // quotients beside a power of two), or anything.
+  ExtendedFloat partner(ExtendedFloat a) {
+    const int a_exponent = (a.sign_exponent() & 0x7fff) - 16383;
+    switch (below(4)) {
+      case 0: {
+        const int offset = below(2) ? between(-3, 3) : between(-70, 70);
+        return value(a_exponent + offset, significand());
+      }
+      case 1: {
+        std::uint64_t m = a.significand() + static_cast<std::uint64_t>(between(-300, 300));
+        if (!(m >> 63)) m = a.significand();
+        return value(a_exponent + between(-1, 1), m);
+      }
+      default: return value();
+    }
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+// x^-1 mod 2^128 for odd x, by Newton's iteration.
+u128 inverse(u128 x) {
+  u128 y = x;
+  for (int i = 0; i < 7; ++i) y *= 2 - x * y;
+  return y;
+}
+
+// Factors whose product's bits below the rounding place are a tie plus
+// delta: a x b = tie + delta (mod 2^64) for the product's usual length.
+std::pair<ExtendedFloat, ExtendedFloat> product_near_tie(Draw& d) {
+  const std::uint64_t b = d.bits() | 1 | std::uint64_t{1} << 63;
+  const std::uint64_t target = (std::uint64_t{1} << 63) + static_cast<std::uint64_t>(d.between(-2, 2));
+  std::uint64_t a = static_cast<std::uint64_t>(target * inverse(b));
+  a |= std::uint64_t{1} << 63;  // setting the top bit keeps the low 63 bits of the product
+  return {d.value(d.between(-25, 57), a), d.value(d.between(-25, 57), b)};
+}
+
+// Short factors whose product has 65 significant bits: an exact tie.
+std::pair<ExtendedFloat, ExtendedFloat> product_tie(Draw& d) {
+  const int length_a = d.between(2, 63);
+  const int length_b = 65 - length_a + d.below(2);
+  const auto odd = [&](int length) {
+    const std::uint64_t v = (d.bits() | 1 | std::uint64_t{1} << (length - 1)) & (~std::uint64_t{0} >> (64 - length));
+    return v << (64 - length);
+  };
+  return {d.value(d.between(-25, 57), odd(length_a)), d.value(d.between(-25, 57), odd(std::min(length_b, 64)))};
+}
+
+// a / b within a few units of 2^-129 of a tie: a 2^65 = (2q + 1) b + delta.
+std::pair<ExtendedFloat, ExtendedFloat> quotient_near_tie(Draw& d) {
+  for (;;) {
+    const std::uint64_t b = d.bits() | 1 | std::uint64_t{1} << 63;
+    const int delta = d.between(-3, 3);
+    const u128 mask = (u128{1} << 65) - 1;
+    const u128 odd_q = (static_cast<u128>(-delta) * inverse(b)) & mask;
+    if (!(odd_q >> 64) || !(odd_q & 1)) continue;
+    // a = ((2q + 1) b + delta) / 2^65, computed as (q b + (b + delta) / 2) / 2^64
+    // to stay within 128 bits; both divisions are exact.
+    const u128 q = odd_q >> 1;
+    const u128 numerator_half = q * b + (static_cast<u128>(b) + static_cast<u128>(delta)) / 2;
+    const std::uint64_t a = static_cast<std::uint64_t>(numerator_half >> 64);
+    if (!(a >> 63)) continue;
+    return {d.value(d.between(-25, 57), a), d.value(d.between(-25, 57), b)};
+  }
+}
+
+struct BinaryOperation {
+  const char* name;
+  ExtendedFloat (*ours)(ExtendedFloat, ExtendedFloat);
+  long double (*hardware)(long double, long double);
+};
+
+const BinaryOperation binary_operations[] = {
+    {"+", [](ExtendedFloat a, ExtendedFloat b) { return a + b; }, [](long double a, long double b) { return a + b; }},
+    {"-", [](ExtendedFloat a, ExtendedFloat b) { return a - b; }, [](long double a, long double b) { return a - b; }},
+    {"*", [](ExtendedFloat a, ExtendedFloat b) { return a * b; }, [](long double a, long double b) { return a * b; }},
+    {"/", [](ExtendedFloat a, ExtendedFloat b) { return a / b; }, [](long double a, long double b) { return a / b; }},
+};
+
+void check_binary(const BinaryOperation& op, ExtendedFloat a, ExtendedFloat b, Mismatches& mismatches) {
+  const long double x = to_hardware(a), y = to_hardware(b);
+  mismatches.check(same(op.ours(a, b), op.hardware(x, y)), [&] {
+    return show(x) + " " + op.name + " " + show(y) + ": got " + show(to_hardware(op.ours(a, b))) + ", want " +
+           show(op.hardware(x, y));
+  });
+}
+
+class CrossCheck : public ::testing::TestWithParam<BinaryOperation> {};
+
+TEST_P(CrossCheck, RandomHardOperandPairsGiveTheProcessorsBits) {
+  const BinaryOperation& op = GetParam();
+  Draw d(20260200 + static_cast<std::uint64_t>(&op - binary_operations));
+  Mismatches mismatches;
+  for (long n = 0; n < cases_per_operation; ++n) {
+    ExtendedFloat a, b;
+    const int kind = d.below(10);
+    if (kind == 0 && op.name[0] == '*') {
+      std::tie(a, b) = d.below(2) ? product_near_tie(d) : product_tie(d);
+    } else if (kind == 0 && op.name[0] == '/') {
+      std::tie(a, b) = quotient_near_tie(d);
+    } else {
+      a = d.value();
+      b = d.partner(a);
+    }
+    check_binary(op, a, b, mismatches);
+  }
+  EXPECT_EQ(mismatches.count(), 0);
+  std::printf("%s: %ld random operand pairs compared\n", op.name, mismatches.checks());
+}
+
+std::string operation_name(const ::testing::TestParamInfo<BinaryOperation>& info) {
+  static const char* const names[] = {"Add", "Subtract", "Multiply", "Divide"};
+  return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, CrossCheck, ::testing::ValuesIn(binary_operations), operation_name);
+
+TEST(CrossCheck, RandomHardOperandPairsCompareAsTheProcessorDoes) {
+  Draw d(20260210);
+  Mismatches mismatches;
+  for (long n = 0; n < cases_per_operation; ++n) {
+    const ExtendedFloat a = d.below(20) ? d.value() : d.below(2) ? ExtendedFloat::quiet_nan() : ExtendedFloat();
+    const ExtendedFloat b = d.below(8) ? d.partner(a) : d.below(2) ? a : -a;
+    const long double x = to_hardware(a), y = to_hardware(b);
+    const bool ours[] = {a < b, a <= b, a == b, a != b, a > b, a >= b};
+    const bool want[] = {x < y, x <= y, x == y, x != y, x > y, x >= y};
+    mismatches.check(std::memcmp(ours, want, sizeof ours) == 0, [&] { return show(x) + " against " + show(y); });
+  }
+  EXPECT_EQ(mismatches.count(), 0);
+  std::printf("comparisons: %ld random operand pairs compared\n", mismatches.checks());
+}
+
+// Values around the places where each conversion rounds.
+struct UnaryOperation {
+  const char* name;
+  bool (*matches)(ExtendedFloat ours, long double hardware);
+  ExtendedFloat (*draw)(Draw&);
+};
+
+bool same_single(float a, float b) {
+  return std::isnan(a) ? std::isnan(b) : std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+std::int16_t hardware_int16(long double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<std::int16_t>(std::fmax(-32768.0L, std::fmin(32767.0L, std::nearbyint(v))));
+}
+
+// Whole parts from zero to beyond 2^64, the fraction often a tie.
+ExtendedFloat near_integers(Draw& d) { return d.below(4) ? d.value(d.between(-3, 66), d.significand()) : d.value(); }
+
+// Ties and near ties at the single's rounding place, which moves down among
+// the single's subnormals; singles' overflow.
+ExtendedFloat near_singles(Draw& d) {
+  const int exponent = d.below(4) ? d.between(-130, 128) : d.between(-152, -120);
+  if (d.below(3)) return d.value(exponent, d.significand());
+  const int place = std::min(63, 40 + std::max(0, -126 - exponent));
+  const std::uint64_t half = std::uint64_t{1} << (place - 1);
+  const std::uint64_t low = (half + static_cast<std::uint64_t>(d.between(-1, 1))) & ((half << 1) - 1);
+  return d.value(exponent, (d.bits() & ~((half << 1) - 1)) | low | std::uint64_t{1} << 63);
+}
+
+ExtendedFloat near_int16(Draw& d) { return d.below(8) ? d.value(d.between(-2, 16), d.significand()) : d.value(); }
+
+const UnaryOperation unary_operations[] = {
+    {"Floor", [](ExtendedFloat a, long double x) { return same(floor(a), std::floor(x)); }, near_integers},
+    {"IntegerPart", [](ExtendedFloat a, long double x) { return same(integer_part(a), std::floor(x)); },
+     near_integers},
+    {"NearestInteger", [](ExtendedFloat a, long double x) { return same(nearest_integer(a), std::nearbyint(x)); },
+     near_integers},
+    {"ToSingle", [](ExtendedFloat a, long double x) { return same_single(a.to_single(), static_cast<float>(x)); },
+     near_singles},
+    {"StoreSingle", [](ExtendedFloat a, long double x) { return same_single(store_single(a), static_cast<float>(x)); },
+     near_singles},
+    {"RoundToInt16", [](ExtendedFloat a, long double x) { return round_to_int16(a) == hardware_int16(x); },
+     near_int16},
+};
+
+class UnaryCrossCheck : public ::testing::TestWithParam<UnaryOperation> {};
+
+TEST_P(UnaryCrossCheck, RandomValuesNearTheRoundingPlacesGiveTheProcessorsResult) {
+  const UnaryOperation& op = GetParam();
+  Draw d(20260220 + static_cast<std::uint64_t>(&op - unary_operations));
+  Mismatches mismatches;
+  for (long n = 0; n < cases_per_operation; ++n) {
+    const ExtendedFloat a = near_integers == op.draw && d.below(50) == 0 ? -d.value(d.between(-70, -1), 0) : op.draw(d);
+    mismatches.check(op.matches(a, to_hardware(a)), [&] { return std::string(op.name) + " of " + show(to_hardware(a)); });
+  }
+  EXPECT_EQ(mismatches.count(), 0);
+  std::printf("%s: %ld random values compared\n", op.name, mismatches.checks());
+}
+
+std::string unary_name(const ::testing::TestParamInfo<UnaryOperation>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Conversions, UnaryCrossCheck, ::testing::ValuesIn(unary_operations), unary_name);
+
+// What the old parse did: the C library's correctly rounded strtold.
+long double hardware_decimal(const std::string& digits, std::int64_t decimals) {
+  return std::strtold((digits + "e-" + std::to_string(decimals)).c_str(), nullptr);
+}
+
+TEST(CrossCheck, EveryEntryTextParsesToTheCorrectlyRoundedQuotient) {
+  // All texts of up to six digits and points: what the entry field can hold.
+  const std::string symbols = "0123456789.";
+  Mismatches mismatches;
+  std::string text;
+  for (int length = 0; length <= 6; ++length) {
+    std::vector<int> index(static_cast<std::size_t>(length), 0);
+    for (;;) {
+      text.clear();
+      for (const int i : index) text += symbols[static_cast<std::size_t>(i)];
+      std::string digits;
+      std::int64_t decimals = 0;
+      const std::size_t point = text.find('.');
+      const std::size_t end = point == std::string::npos ? text.size() : std::min(text.find('.', point + 1), text.size());
+      for (std::size_t i = 0; i < end; ++i) {
+        if (i == point) continue;
+        digits += text[i];
+        if (point != std::string::npos && i > point) ++decimals;
+      }
+      const long double want = digits.empty() ? 0.0L : hardware_decimal(digits, decimals);
+      mismatches.check(same(parse_number(text), want), [&] { return "\"" + text + "\""; });
+      std::size_t k = 0;
+      while (k < index.size() && ++index[k] == static_cast<int>(symbols.size())) index[k++] = 0;
+      if (k == index.size()) break;
+    }
+  }
+  EXPECT_EQ(mismatches.checks(), 1 + 11 + 121 + 1331 + 14641 + 161051 + 1771561);
+  EXPECT_EQ(mismatches.count(), 0);
+}
+
+TEST(CrossCheck, LongRandomDecimalsAreCorrectlyRounded) {
+  Draw d(20260230);
+  Mismatches mismatches;
+  for (long n = 0; n < cases_per_operation / 20; ++n) {
+    std::string digits;
+    const int length = d.between(1, 45);
+    for (int i = 0; i < length; ++i) digits += static_cast<char>('0' + d.below(10));
+    // Long runs of one digit bring the quotient next to a tie.
+    if (d.below(2)) digits.replace(static_cast<std::size_t>(d.below(length)), std::string::npos,
+                                   static_cast<std::size_t>(d.between(0, 25)), d.below(2) ? '0' : '9');
+    const std::int64_t decimals = d.between(0, 60);
+    mismatches.check(same(ExtendedFloat::from_decimal(digits, decimals), hardware_decimal(digits, decimals)),
+                     [&] { return digits + "e-" + std::to_string(decimals); });
+  }
+  EXPECT_EQ(mismatches.count(), 0);
+  std::printf("long decimals: %ld compared\n", mismatches.checks());
+}
+
+// Hand-picked values: zeros, subnormals, the ends of the normal range,
+// infinities, NaN, neighbours of 1 and 2, halves, and the program's largest
+// magnitudes. Every pair goes through every operation.
+TEST(CrossCheck, EdgeValuesInEveryPairAndEveryOperation) {
+  const long double inf = std::numeric_limits<long double>::infinity();
+  const long double positive[] = {
+      0.0L, 0x1p-16445L, 0x3p-16445L, 0x0.fffffffffffffffep-16382L, 0x1p-16382L, 0x1.0000000000000002p-16382L,
+      0x1p-16383L * 3, 0x1p-64L, 0x1p-63L, 0.25L, 0.5L, 0x1.fffffffffffffffep-1L, 1.0L, 0x1.0000000000000002p+0L,
+      1.5L, 0x1.fffffffffffffffep+0L, 2.0L, 3.0L, 10.0L, 100.0L, 0.1L, 0.74L, 0x1p63L, 0x1.fffffffffffffffep+63L,
+      0x1p64L, 1.2e17L, 1.2e19L, 0x1.fffffffffffffffep+16383L, 0x1p16383L, inf,
+      std::numeric_limits<long double>::quiet_NaN(),
+  };
+  std::vector<long double> values;
+  for (const long double v : positive) {
+    values.push_back(v);
+    values.push_back(-v);
+  }
+  Mismatches mismatches;
+  for (const long double x : values) {
+    const ExtendedFloat a = from_hardware(x);
+    for (const UnaryOperation& op : unary_operations)
+      mismatches.check(op.matches(a, x), [&] { return std::string(op.name) + " of " + show(x); });
+    for (const long double y : values) {
+      const ExtendedFloat b = from_hardware(y);
+      for (const BinaryOperation& op : binary_operations) check_binary(op, a, b, mismatches);
+      mismatches.check((a < b) == (x < y) && (a == b) == (x == y) && (a > b) == (x > y),
+                       [&] { return "comparing " + show(x) + " with " + show(y); });
+    }
+  }
+  EXPECT_EQ(mismatches.count(), 0);
+}
+
+}  // namespace
+
+#endif
