@@ -31,7 +31,7 @@ constexpr long cases_per_operation = 500'000;  // the sanitizer build runs some 
 constexpr long cases_per_operation = 10'000'000;
 #endif
 
-using u128 = unsigned __int128;
+__extension__ typedef unsigned __int128 u128;
 
 ExtendedFloat from_hardware(long double x) {
   std::uint64_t significand;

@@ -64,7 +64,7 @@ void set_working_value(mpfr_ptr out, ExtendedFloat v) {
 }
 
 ExtendedFloat working_value_of(mpfr_ptr x) {
-  const std::uint16_t sign = mpfr_signbit(x) ? 0x8000 : 0;
+  const std::uint16_t sign = mpfr_signbit(x) ? std::uint16_t{0x8000} : std::uint16_t{0};
   if (mpfr_zero_p(x)) return ExtendedFloat::from_bits(sign, 0);
   const mpfr_exp_t e = mpfr_get_exp(x);  // x = 0.1... x 2^e
   Real scaled(working_precision);

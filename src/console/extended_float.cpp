@@ -7,7 +7,7 @@
 
 namespace {
 
-using u128 = unsigned __int128;
+__extension__ typedef unsigned __int128 u128;
 
 constexpr int exponent_bias = 16383;
 constexpr std::uint16_t sign_mask = 0x8000;

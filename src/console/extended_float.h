@@ -76,6 +76,9 @@ class ExtendedFloat {
   std::int64_t to_integer_clamped(std::int64_t low, std::int64_t high) const;
 
  private:
+  // 128 bits hold the exact product of two significands.
+  __extension__ typedef unsigned __int128 Wide;
+
   template <std::integral Integer>
   static constexpr std::uint64_t magnitude_of(Integer value) {
     // Negating in unsigned arithmetic keeps the most negative value exact.
@@ -87,7 +90,7 @@ class ExtendedFloat {
   // (m + e) x 2^exponent rounded into the format, where 0 < e < 1 when
   // inexact_above is set; m then needs at least 66 bits, so that everything
   // below the rounding place is either a known bit or that remainder.
-  static ExtendedFloat rounded(bool negative, unsigned __int128 m, int exponent, bool inexact_above);
+  static ExtendedFloat rounded(bool negative, Wide m, int exponent, bool inexact_above);
 
   std::uint16_t sign_exponent_ = 0;
   std::uint64_t significand_ = 0;

@@ -85,7 +85,7 @@ ExtendedFloat ExtendedFloat::from_decimal(std::string_view digits, std::int64_t 
     numerator = shifted_left(numerator, -e);
   else
     denominator = shifted_left(denominator, e);
-  unsigned __int128 quotient = 0;
+  Wide quotient = 0;
   for (int bit = 0; bit < 67; ++bit) {
     quotient <<= 1;
     if (!less(numerator, denominator)) {
