@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/headless/headless_run.h"
@@ -53,10 +56,39 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
   return a;
 }
 
+// Keys written as one string: characters stand for themselves, a name in
+// angle brackets for a key without a character. A table of plain strings
+// compiles in a fraction of the time that vectors of strings take.
+std::vector<std::string> keys_of(std::string_view written) {
+  const std::pair<std::string_view, char> named[] = {
+      {"del", 'S'}, {"ins", 'R'}, {"home", 'G'}, {"end", 'O'},  {"left", 'K'}, {"right", 'M'},
+      {"f1", ';'},  {"up", 'H'},  {"down", 'P'}, {"pgup", 'I'}, {"pgdn", 'Q'},
+  };
+  std::vector<std::string> keys;
+  while (!written.empty()) {
+    std::size_t length = 1;
+    std::string key(1, written[0]);
+    if (written[0] == '<') {
+      length = written.find('>') + 1;
+      const std::string_view name = written.substr(1, length - 2);
+      const auto* found =
+          std::find_if(std::begin(named), std::end(named), [&](const auto& n) { return n.first == name; });
+      if (found == std::end(named)) {
+        ADD_FAILURE() << "no key named " << name;
+        break;
+      }
+      key = scan_key(found->second);
+    }
+    keys.push_back(key);
+    written.remove_prefix(length);
+  }
+  return keys;
+}
+
 struct KeyCase {
   const char* what;
-  std::vector<std::string> keys;
-  std::string cells;
+  const char* keys;
+  const char* cells;
   int cursor_column;
   CursorShape shape;
 };
@@ -64,33 +96,28 @@ struct KeyCase {
 TEST(EntryField, KeyTable) {
   const CursorShape underline{6, 7}, block{0, 7};
   const KeyCase cases[] = {
-      {"nothing typed", {}, "------", 53, underline},
-      {"backspace behind 123", typed("123") + std::vector{std::string("\b")}, "12----", 55, underline},
-      {"backspace on the first cell", {"\b"}, "------", 53, underline},
-      {"delete on the first cell of 123", typed("123") + std::vector{home, del}, "23----", 53, underline},
-      {"delete behind the text", typed("123") + std::vector{end, del}, "123---", 56, underline},
-      {"delete in the middle", typed("1234") + std::vector{left, left, left, del}, "134---", 54, underline},
-      {"seven digits fill six cells", typed("1234567"), "123456", 59, underline},
-      {"insert before a full field drops the last", typed("123456") + std::vector{home, ins} + typed("9"),
-       "912345", 54, block},
-      {"overwrite on a full field replaces", typed("123456") + std::vector{home} + typed("9"), "923456", 54,
-       underline},
-      {"insert in the middle", typed("123") + std::vector{left, ins} + typed("9"), "1293--", 56, block},
-      {"overwrite in the middle", typed("123") + std::vector{left, left} + typed("9"), "193---", 55, underline},
-      {"insert twice is overwrite again", {ins, ins}, "------", 53, underline},
-      {"right stops behind the text", typed("12") + std::vector{home, right, right, right, right}, "12----", 55,
-       underline},
-      {"left stops on the first cell", typed("1") + std::vector{left, left}, "1-----", 53, underline},
-      {"home and end", typed("12") + std::vector{home, end}, "12----", 55, underline},
-      {"end on a full field is column 59", typed("123456") + std::vector{home, end}, "123456", 59, underline},
-      {"refused keys", typed("abJ,-+/ ") + std::vector{std::string("\t"), scan_key(';'), scan_key('H'),
-                                                       scan_key('P'), scan_key('I'), scan_key('Q')},
-       "------", 53, underline},
-      {"several points", typed("1.2.3"), "1.2.3-", 58, underline},
+      {"nothing typed", "", "------", 53, underline},
+      {"backspace behind 123", "123\b", "12----", 55, underline},
+      {"backspace on the first cell", "\b", "------", 53, underline},
+      {"delete on the first cell of 123", "123<home><del>", "23----", 53, underline},
+      {"delete behind the text", "123<end><del>", "123---", 56, underline},
+      {"delete in the middle", "1234<left><left><left><del>", "134---", 54, underline},
+      {"seven digits fill six cells", "1234567", "123456", 59, underline},
+      {"insert before a full field drops the last", "123456<home><ins>9", "912345", 54, block},
+      {"overwrite on a full field replaces", "123456<home>9", "923456", 54, underline},
+      {"insert in the middle", "123<left><ins>9", "1293--", 56, block},
+      {"overwrite in the middle", "123<left><left>9", "193---", 55, underline},
+      {"insert twice is overwrite again", "<ins><ins>", "------", 53, underline},
+      {"right stops behind the text", "12<home><right><right><right><right>", "12----", 55, underline},
+      {"left stops on the first cell", "1<left><left>", "1-----", 53, underline},
+      {"home and end", "12<home><end>", "12----", 55, underline},
+      {"end on a full field is column 59", "123456<home><end>", "123456", 59, underline},
+      {"refused keys", "abJ,-+/ \t<f1><up><down><pgup><pgdn>", "------", 53, underline},
+      {"several points", "1.2.3", "1.2.3-", 58, underline},
   };
   for (const KeyCase& c : cases) {
     FieldRun field;
-    field.keys(c.keys);
+    field.keys(keys_of(c.keys));
     const ScreenModel s = field.run.screen();
     EXPECT_EQ(field.cells(), c.cells) << c.what;
     EXPECT_EQ(s.column, c.cursor_column) << c.what;
