@@ -19,8 +19,12 @@ struct SharedScreen {
   std::vector<ScreenFeed*> feeds;
 };
 
+// Made at first use, not kept as a ready-made image: the model's defaults
+// are not all zero, so a constant-initialised static would put its whole
+// pixel plane into the binary's data section. Never destroyed: a front-end
+// thread may still take the screen while the process exits.
 SharedScreen& shared() {
-  static SharedScreen screen;
+  static SharedScreen& screen = *new SharedScreen;
   return screen;
 }
 
