@@ -38,6 +38,22 @@ TEST(WindowLayout, PictureFillsACentred4To3Area) {
     EXPECT_EQ(picture_area(c.drawable), c.area) << c.drawable.width << "x" << c.drawable.height;
 }
 
+// Window line centres measured against picture lines with doubles; on an
+// exact tie (800 window columns: column 12 is centred on picture column 10's
+// left border) the line above is shown.
+TEST(WindowLayout, EachWindowLineShowsThePictureLineUnderItsCentreAndTheUpperOneOnATie) {
+  for (const int shown : {350, 480, 600, 640, 750, 800, 960, 1080, 1440}) {
+    for (const int lines : {350, 640}) {
+      for (int at = 0; at < shown; ++at) {
+        const double centre = (at + 0.5) * lines / shown;
+        const int expected = centre == static_cast<int>(centre) ? static_cast<int>(centre) - 1 : static_cast<int>(centre);
+        ASSERT_EQ(picture_line_of(at, lines, shown), expected) << lines << " lines in " << shown << ", at " << at;
+      }
+    }
+  }
+  EXPECT_EQ(picture_line_of(12, 640, 800), 9);
+}
+
 // Every window pixel of an area, mapped back to the picture by the
 // nearest-neighbour rule, must lie inside the picture rectangle exactly when
 // it lies inside the window rectangle returned for it.
@@ -49,13 +65,13 @@ TEST(WindowLayout, WindowRectCoversExactlyThePixelsShowingThePictureRect) {
     for (const Rect& pixels : rects) {
       const Rect shown = window_rect_of(area, pixels);
       for (int y = 0; y < area.height; ++y) {
-        const int row = (2 * y + 1) * 350 / (2 * area.height);
+        const int row = picture_line_of(y, 350, area.height);
         const bool row_inside = row >= pixels.y && row < pixels.y + pixels.height;
         EXPECT_EQ(row_inside, area.y + y >= shown.y && area.y + y < shown.y + shown.height)
             << "area " << area.width << "x" << area.height << ", window row " << y;
       }
       for (int x = 0; x < area.width; ++x) {
-        const int column = (2 * x + 1) * 640 / (2 * area.width);
+        const int column = picture_line_of(x, 640, area.width);
         const bool column_inside = column >= pixels.x && column < pixels.x + pixels.width;
         EXPECT_EQ(column_inside, area.x + x >= shown.x && area.x + x < shown.x + shown.width)
             << "area " << area.width << "x" << area.height << ", window column " << x;

@@ -1,23 +1,11 @@
 #include "console/window/window_display.h"
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
-#include "console/window/window_layout.h"
+#include "console/window/window_scaler.h"
 
 namespace {
-
-const std::array<std::uint32_t, 16>& argb_palette() {
-  static const std::array<std::uint32_t, 16> argb = [] {
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      const Rgb& c = ega_palette()[i];
-      colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-    }
-    return colours;
-  }();
-  return argb;
-}
 
 WindowSize usable_desktop() {
   SDL_Rect bounds;
@@ -25,80 +13,99 @@ WindowSize usable_desktop() {
   return {bounds.w, bounds.h};
 }
 
+SDL_Rect sdl_rect(Rect r) { return {r.x, r.y, r.width, r.height}; }
+
 }  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
-  // A user's or desktop's smoothing setting must not blur the pixels.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
   // A 640 x 350 picture, scaled and shown a few times a second, needs no GL
   // stack: without a GPU that is a software rasteriser many times our size.
-  // The window surface and the software renderer do it; SDL_RENDER_DRIVER
-  // and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // We paint the window's own surface; SDL_FRAMEBUFFER_ACCELERATION still
+  // lets SDL put that surface on a GPU.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::unique_ptr<WindowDisplay> display(new WindowDisplay);
   const WindowSize size = first_window_size(usable_desktop());
-  // Hidden until the renderer is there: making one may replace the window,
-  // which would otherwise flash on the desktop.
   display->window_ = SDL_CreateWindow("Autokosten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                      size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-  if (display->window_) {
-    SDL_SetWindowMinimumSize(display->window_, 320, 240);
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
-  }
-  if (display->renderer_)
-    display->texture_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                          pixel_width, pixel_height);
-  if (!display->texture_) {
+                                      size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!display->window_) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_ShowWindow(display->window_);
+  SDL_SetWindowMinimumSize(display->window_, 320, 240);
+  const SDL_Surface* surface = SDL_GetWindowSurface(display->window_);
+  if (!surface || surface->format->BytesPerPixel != 4) {
+    error = surface ? "window surface is not 32 bits per pixel" : SDL_GetError();
+    return nullptr;
+  }
   return display;
 }
 
 WindowDisplay::~WindowDisplay() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
 }
 
-void WindowDisplay::set_picture(const Picture& picture) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const auto& argb = argb_palette();
-  for (int y = 0; y < pixel_height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-    const std::uint8_t* colours = &picture[y * pixel_width];
-    for (int x = 0; x < pixel_width; ++x) row[x] = argb[colours[x] & 0x0F];
+SDL_Surface* WindowDisplay::begin_painting() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel != 4) return nullptr;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
+  if (surface->format->format != colours_format_) {
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+      const Rgb& c = ega_palette()[i];
+      colours_[i] = SDL_MapRGB(surface->format, c.r, c.g, c.b);
+    }
+    colours_format_ = surface->format->format;
   }
-  SDL_UnlockTexture(texture_);
+  return surface;
 }
 
-void WindowDisplay::present(const std::optional<CursorMark>& cursor) {
-  // Drawable pixels, not window coordinates: on a HiDPI display they differ.
-  WindowSize drawable{};
-  SDL_GetRendererOutputSize(renderer_, &drawable.width, &drawable.height);
-  const Rect area = picture_area(drawable);
-  // Black only where the picture leaves room: for a software renderer a
-  // clear is one more pass over every pixel of the window.
-  if (area.width != drawable.width || area.height != drawable.height) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+void WindowDisplay::end_painting(SDL_Surface* surface) {
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void WindowDisplay::paint_cursor(SDL_Surface* surface, const std::optional<CursorMark>& cursor) const {
+  if (!cursor) return;
+  // On exactly the window pixels that show the cursor's picture pixels.
+  const SDL_Rect box = sdl_rect(window_rect_of(area_, cursor->pixels));
+  SDL_FillRect(surface, &box, colours_[cursor->colour & 0x0F]);
+}
+
+void WindowDisplay::show_picture(const Picture& picture, const std::optional<CursorMark>& cursor) {
+  SDL_Surface* surface = begin_painting();
+  if (!surface) return;
+  shown_size_ = {surface->w, surface->h};
+  area_ = picture_area(shown_size_);
+  // Black only where the picture leaves room.
+  const SDL_Rect bars[] = {{0, 0, surface->w, area_.y},
+                           {0, area_.y + area_.height, surface->w, surface->h - area_.y - area_.height},
+                           {0, area_.y, area_.x, area_.height},
+                           {area_.x + area_.width, area_.y, surface->w - area_.x - area_.width, area_.height}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, colours_[0]);
+  paint_scaled(picture, colours_, area_, area_, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+  paint_cursor(surface, cursor);
+  end_painting(surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void WindowDisplay::show_cursor(const Picture& picture, const std::optional<CursorMark>& was,
+                                const std::optional<CursorMark>& now) {
+  SDL_Surface* surface = begin_painting();
+  if (!surface) return;
+  if (WindowSize{surface->w, surface->h} != shown_size_) {
+    end_painting(surface);
+    show_picture(picture, now);
+    return;
   }
-  const SDL_Rect target{area.x, area.y, area.width, area.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  // Over the scaled picture, on exactly the window pixels that show the
-  // cursor's picture pixels: a blink then needs no new picture.
-  if (cursor) {
-    const Rect mark = window_rect_of(area, cursor->pixels);
-    const Rgb& colour = ega_palette()[cursor->colour & 0x0F];
-    const SDL_Rect box{mark.x, mark.y, mark.width, mark.height};
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, 255);
-    SDL_RenderFillRect(renderer_, &box);
+  std::vector<SDL_Rect> changed;
+  if (was) {
+    const Rect region = window_rect_of(area_, was->pixels);
+    paint_scaled(picture, colours_, area_, region, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
+    changed.push_back(sdl_rect(region));
   }
-  SDL_RenderPresent(renderer_);
+  paint_cursor(surface, now);
+  if (now) changed.push_back(sdl_rect(window_rect_of(area_, now->pixels)));
+  end_painting(surface);
+  if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
 }
 
 bool WindowDisplay::on_screen() const {

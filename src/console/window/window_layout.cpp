@@ -14,10 +14,14 @@ constexpr int frame_height = 64;
 
 // Of `shown` window lines showing `lines` picture lines, the first that
 // shows picture line `line` or a later one: the least y with
-// (y + 0.5) * lines / shown >= line, that is (2 line shown - lines) / (2 lines)
+// (2 y + 1) lines - 1 >= 2 line shown, that is (2 line shown - lines + 1) / (2 lines)
 // rounded up.
-int first_window_line(int line, int lines, int shown) { return (2 * line * shown + lines - 1) / (2 * lines); }
+int first_window_line(int line, int lines, int shown) { return (2 * line * shown + lines) / (2 * lines); }
 }  // namespace
+
+// On a tie the exact quotient is a whole number; one less before the
+// division takes the line above it.
+int picture_line_of(int at, int lines, int shown) { return ((2 * at + 1) * lines - 1) / (2 * shown); }
 
 WindowSize first_window_size(WindowSize usable_desktop) {
   const int fit_x = (usable_desktop.width - frame_width) / base_width;

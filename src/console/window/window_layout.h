@@ -24,7 +24,11 @@ WindowSize first_window_size(WindowSize usable_desktop);
 // pillar-boxed; whole pixels.
 Rect picture_area(WindowSize drawable);
 
+// Nearest-neighbour scaling: line `at` of `shown` window lines shows picture
+// line floor((at + 0.5) * lines / shown), where a window line centred exactly
+// on the border of two picture lines shows the upper (left) one.
+int picture_line_of(int at, int lines, int shown);
+
 // The window pixels that show `pixels` of the picture when it is scaled
-// nearest-neighbour into `area`: window row y of the area shows picture row
-// floor((y + 0.5) * 350 / area.height), and columns likewise.
+// into `area` by that rule, rows and columns alike.
 Rect window_rect_of(Rect area, Rect pixels);

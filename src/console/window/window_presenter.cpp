@@ -15,8 +15,10 @@ void WindowPresenter::refresh(WindowDisplay& display, bool redraw) {
   const auto cursor = lit_cursor(*shown_, std::chrono::steady_clock::now() - start_);
   if (!changed && !redraw && cursor == cursor_shown_) return;
   if (changed) render_picture(*shown_, *picture_);
-  if (changed || redraw) display.set_picture(*picture_);
-  display.present(cursor);
+  if (changed || redraw)
+    display.show_picture(*picture_, cursor);
+  else
+    display.show_cursor(*picture_, cursor_shown_, cursor);
   cursor_shown_ = cursor;
 }
 
