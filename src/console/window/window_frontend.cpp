@@ -29,8 +29,11 @@ bool set(const char* variable) {
 }
 
 using Clock = std::chrono::steady_clock;
-// At most 60 frames a second while the screen changes.
+// At most 60 frames a second while the screen changes. A change after a
+// quiet spell waits a moment for the rest of what the program does at once
+// (the whole form, the effect of a key), so that is what the frame shows.
 constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
+constexpr auto settle_time = std::chrono::milliseconds(1);
 
 extern "C" void interrupted(int number) { end_by_signal(number); }
 
@@ -117,8 +120,10 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   WindowPresenter presenter(feed);
   ProgramRunner runner(program, wake);
 
-  bool redraw = true;
-  std::optional<Clock::time_point> frame_due = Clock::now();
+  // The first frame comes with the exposure of the new window, or with the
+  // program's first change.
+  bool redraw = false;
+  std::optional<Clock::time_point> frame_due;
   Clock::time_point last_frame{};
   while (!runner.ended()) {
     std::optional<Clock::time_point> deadline = frame_due;
@@ -138,7 +143,10 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
       } while (SDL_PollEvent(&event));
     }
     const Clock::time_point now = Clock::now();
-    if ((changed || redraw) && !frame_due) frame_due = std::max(now, last_frame + frame_interval);
+    if (changed || redraw) {
+      const Clock::time_point due = std::max(changed ? now + settle_time : now, last_frame + frame_interval);
+      frame_due = frame_due ? std::min(*frame_due, due) : due;
+    }
     // A blink edge that has come is served by the refresh below as well.
     if ((frame_due && now >= *frame_due) || (deadline && now >= *deadline)) {
       presenter.refresh(*display, redraw);
