@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors (in build-test/)
 # and runs every test; then runs the unit and headless tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/).
+# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/); then
+# checks the Debian package and the build without the window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -18,3 +19,4 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE e2e
 
 scripts/test-package.sh
+scripts/test-terminal-build.sh
