@@ -54,9 +54,11 @@ for library in $(objdump -p "$tmp/root/usr/bin/autokosten" | awk '$1 == "NEEDED"
 done
 echo "test-package: Depends: $(cat "$tmp/depends")"
 
-# lintian: no errors and no warnings (the notes it gives are printed).
-lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian found errors or warnings"
+# lintian: no errors and no warnings (what else it says is printed).
+lintian_status=0
+lintian --fail-on error,warning --info "$deb" >"$tmp/lintian" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$tmp/lintian" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings"
 desktop-file-validate "$tmp/root/usr/share/applications/autokosten.desktop" || fail "desktop entry"
 
 # Each icon is a PNG of its directory's size.
