@@ -28,12 +28,18 @@ for file in "${expected[@]}"; do
 done
 
 # Dependencies: the control file's Depends is what dpkg-shlibdeps says for
-# the binary now, and it names the package of every library the binary needs.
+# the package's programs and libraries now, and it names the package of every
+# library they need.
 dpkg-deb -x "$deb" "$tmp/root"
 dpkg-deb -f "$deb" Depends >"$tmp/depends"
+elf_files=()
+while IFS= read -r -d '' file; do
+  [ "$(head -c 4 "$file" | od -An -c | tr -d ' ')" = '177ELF' ] && elf_files+=("$file")
+done < <(find "$tmp/root" -type f -print0)
+[ ${#elf_files[@]} -gt 0 ] || fail "no program in the package"
 mkdir -p "$tmp/shlibdeps/debian"
 touch "$tmp/shlibdeps/debian/control"
-(cd "$tmp/shlibdeps" && dpkg-shlibdeps -O "$tmp/root/usr/bin/autokosten" 2>/dev/null) |
+(cd "$tmp/shlibdeps" && dpkg-shlibdeps -O "${elf_files[@]}" 2>/dev/null) |
   sed -n 's/^shlibs:Depends=//p' >"$tmp/shlibdeps_result"
 cmp -s "$tmp/depends" "$tmp/shlibdeps_result" ||
   fail "Depends '$(cat "$tmp/depends")' is not dpkg-shlibdeps' '$(cat "$tmp/shlibdeps_result")'"
@@ -47,10 +53,12 @@ owner_of() {
   done
   return 1
 }
-for library in $(objdump -p "$tmp/root/usr/bin/autokosten" | awk '$1 == "NEEDED" {print $2}'); do
-  path=$(ldd "$tmp/root/usr/bin/autokosten" | awk -v l="$library" '$1 == l {print $3}')
-  owner=$(owner_of "$path") || fail "no package holds $library ($path)"
-  grep -qxF "$owner" "$tmp/depended" || fail "$library ($owner) is not in Depends: $(cat "$tmp/depends")"
+for elf in "${elf_files[@]}"; do
+  for library in $(objdump -p "$elf" | awk '$1 == "NEEDED" {print $2}'); do
+    path=$(ldd "$elf" | awk -v l="$library" '$1 == l {print $3}')
+    owner=$(owner_of "$path") || fail "no package holds $library ($path), needed by ${elf#"$tmp/root"}"
+    grep -qxF "$owner" "$tmp/depended" || fail "$library ($owner) is not in Depends: $(cat "$tmp/depends")"
+  done
 done
 echo "test-package: Depends: $(cat "$tmp/depends")"
 
