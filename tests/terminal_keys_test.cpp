@@ -104,6 +104,10 @@ const std::vector<KeyCase> key_cases = {
     // Unknown and broken sequences are dropped whole.
     {"unknown CSI number", {at0("\x1b[99~a")}, {}, {"a"}},
     {"reports we never asked for", {at0("\x1b[?1;2c\x1b[<0;10;5M\x1b[>0;276;0cb")}, {}, {"b"}},
+    {"cell size and device attributes answers, split",
+     {at0("\x1b[6;20;10t\x1b[?63;1;2;4"), {";6c" "g", 1ms}},
+     {},
+     {"g"}},
     {"unknown SS3", {at0("\x1bOzc")}, {}, {"c"}},
     {"unfinished sequence at the timeout", {at0("\x1b[12")}, 50ms, {}},
     {"sequence cut by a new one", {at0("\x1b[1\x1b[A")}, {}, {sc('H')}},

@@ -1,0 +1,108 @@
+#include "console/terminal/sixel_detection.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr char esc = '\x1b';
+// Longer than any answer we ask for; a longer run is not one of them.
+constexpr std::size_t longest_answer = 128;
+
+bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// "63;1;4" as numbers; nothing when anything but digits and ';' is in it.
+std::optional<std::vector<int>> numbers(std::string_view text) {
+  std::vector<int> values;
+  while (true) {
+    const std::size_t end = std::min(text.find(';'), text.size());
+    int value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + end, value);
+    if (error != std::errc{} || rest != text.data() + end) return std::nullopt;
+    values.push_back(value);
+    if (end == text.size()) return values;
+    text.remove_prefix(end + 1);
+  }
+}
+
+// A cell of this size is no mistake: narrower than 4 or wider than 64
+// pixels, or higher than 128, and the answer is doubted.
+bool plausible(CellSize cell) {
+  return cell.width >= 4 && cell.width <= 64 && cell.height >= 4 && cell.height <= 128;
+}
+
+}  // namespace
+
+SixelPolicy sixel_policy(const SixelEnvironment& environment) {
+  if (environment.forced == "sixel") return SixelPolicy::Sixel;
+  if (environment.forced == "blocks") return SixelPolicy::Blocks;
+  // tmux and screen answer for themselves and do not pass images on.
+  if (environment.tmux || environment.screen || starts_with(environment.term, "tmux") ||
+      starts_with(environment.term, "screen"))
+    return SixelPolicy::Blocks;
+  return SixelPolicy::Ask;
+}
+
+void TerminalAnswers::feed(std::string_view bytes) {
+  pending_.append(bytes);
+  std::size_t done = 0;
+  while (true) {
+    const std::size_t start = pending_.find(esc, done);
+    if (start == std::string::npos) {
+      done = pending_.size();
+      break;
+    }
+    // A CSI sequence: ESC [, parameters and intermediates, one final byte.
+    if (start + 1 >= pending_.size()) {
+      done = start;
+      break;
+    }
+    if (pending_[start + 1] != '[') {
+      done = start + 1;
+      continue;
+    }
+    std::size_t end = start + 2;
+    while (end < pending_.size() && pending_[end] >= 0x20 && pending_[end] <= 0x3F) ++end;
+    if (end == pending_.size()) {
+      done = end - start > longest_answer ? end : start;
+      break;
+    }
+    take(std::string_view(pending_).substr(start + 2, end - start - 1));
+    done = end + 1;
+  }
+  pending_.erase(0, done);
+}
+
+// `sequence`: a CSI sequence after ESC [, its final byte included.
+void TerminalAnswers::take(std::string_view sequence) {
+  const char final_byte = sequence.back();
+  sequence.remove_suffix(1);
+  if (final_byte == 'c' && starts_with(sequence, "?")) {
+    if (auto values = numbers(sequence.substr(1))) attributes_ = std::move(values);
+  } else if (final_byte == 't' && starts_with(sequence, "6;")) {
+    // CSI 6 ; height ; width t
+    if (const auto values = numbers(sequence.substr(2)); values && values->size() == 2)
+      cell_size_ = CellSize{(*values)[1], (*values)[0]};
+  }
+}
+
+std::optional<CellSize> cell_size_of_window(int rows, int columns, int x_pixels, int y_pixels) {
+  if (rows <= 0 || columns <= 0 || x_pixels <= 0 || y_pixels <= 0) return std::nullopt;
+  return CellSize{x_pixels / columns, y_pixels / rows};
+}
+
+std::optional<CellSize> sixel_cell_size(SixelPolicy policy, const TerminalAnswers* answers,
+                                        std::optional<CellSize> window_cell) {
+  if (policy == SixelPolicy::Blocks) return std::nullopt;
+  if (policy == SixelPolicy::Ask) {
+    if (answers == nullptr || !answers->attributes()) return std::nullopt;
+    const std::vector<int>& attributes = *answers->attributes();
+    // The first parameter is the terminal's class; 4 among the rest is sixel.
+    if (attributes.size() < 2 || std::find(attributes.begin() + 1, attributes.end(), 4) == attributes.end())
+      return std::nullopt;
+  }
+  std::optional<CellSize> cell = window_cell;
+  if (answers != nullptr && answers->cell_size()) cell = answers->cell_size();
+  if (!cell || !plausible(*cell)) return std::nullopt;
+  return cell;
+}

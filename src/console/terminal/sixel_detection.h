@@ -1,0 +1,56 @@
+// Whether the terminal shows sixel images, and its cell size in pixels.
+// Nothing here waits: the front-end sends `sixel_question` once the form is
+// shown and hands every byte it reads to TerminalAnswers as well as to the
+// key decoder (which drops the answers). Without a clear yes, the graphics
+// screen stays in block characters.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal/sixel_image.h"
+
+// AUTOKOSTEN_GRAPHICS=sixel or =blocks decides without asking.
+enum class SixelPolicy { Ask, Sixel, Blocks };
+
+struct SixelEnvironment {
+  std::string forced;  // AUTOKOSTEN_GRAPHICS
+  std::string term;    // TERM
+  bool tmux = false;   // TMUX is set
+  bool screen = false; // STY is set
+};
+
+SixelPolicy sixel_policy(const SixelEnvironment& environment);
+
+// The cell size (CSI 16 t) first, then the primary device attributes, which
+// every terminal answers: once those are in, so is any cell size answer.
+inline constexpr std::string_view sixel_question = "\x1b[16t\x1b[c";
+
+// Picks the two answers out of what the terminal sends, however split.
+class TerminalAnswers {
+ public:
+  void feed(std::string_view bytes);
+
+  // The parameters of the primary device attributes, once they came.
+  const std::optional<std::vector<int>>& attributes() const { return attributes_; }
+  const std::optional<CellSize>& cell_size() const { return cell_size_; }
+
+ private:
+  void take(std::string_view sequence);
+
+  std::string pending_;
+  std::optional<std::vector<int>> attributes_;
+  std::optional<CellSize> cell_size_;
+};
+
+// The cell size from TIOCGWINSZ, whose pixel fields some terminals fill
+// (including a border of a few pixels) and others leave at 0.
+std::optional<CellSize> cell_size_of_window(int rows, int columns, int x_pixels, int y_pixels);
+
+// The cell size to draw sixel images at, or nothing for block characters.
+// `answers` is null when nothing was asked. The answer's cell size is exact
+// and wins over the window's.
+std::optional<CellSize> sixel_cell_size(SixelPolicy policy, const TerminalAnswers* answers,
+                                        std::optional<CellSize> window_cell);

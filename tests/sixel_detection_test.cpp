@@ -1,0 +1,94 @@
+#include "console/terminal/sixel_detection.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string vt340_answer = "\x1b[?63;1;2;4;6;9;15;16;22;28c";     // xterm -ti vt340
+const std::string xterm_answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // xterm's default id
+
+struct PolicyCase {
+  SixelEnvironment environment;
+  SixelPolicy policy;
+};
+
+TEST(SixelPolicy, TmuxAndScreenStayWithBlocksUnlessForced) {
+  const std::vector<PolicyCase> cases = {
+      {{"", "xterm", false, false}, SixelPolicy::Ask},
+      {{"", "xterm-256color", true, false}, SixelPolicy::Blocks},    // TMUX set
+      {{"", "tmux-256color", false, false}, SixelPolicy::Blocks},    // TMUX lost, TERM kept
+      {{"", "xterm-256color", false, true}, SixelPolicy::Blocks},    // STY set
+      {{"", "screen.xterm-256color", false, false}, SixelPolicy::Blocks},
+      {{"blocks", "xterm", false, false}, SixelPolicy::Blocks},
+      {{"sixel", "tmux-256color", true, false}, SixelPolicy::Sixel},
+      {{"yes", "xterm", false, false}, SixelPolicy::Ask},  // not a choice: ask as usual
+  };
+  for (const auto& [environment, policy] : cases)
+    EXPECT_EQ(sixel_policy(environment), policy)
+        << "forced '" << environment.forced << "' TERM " << environment.term << " tmux " << environment.tmux;
+}
+
+struct AnswerCase {
+  const char* name;
+  std::vector<std::string> reads;
+  std::optional<std::vector<int>> attributes;
+  std::optional<CellSize> cell;
+};
+
+TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplit) {
+  const std::vector<AnswerCase> cases = {
+      {"both answers in one read", {"\x1b[6;20;10t" + vt340_answer}, {{63, 1, 2, 4, 6, 9, 15, 16, 22, 28}}, {{10, 20}}},
+      {"split inside each answer", {"\x1b[6;2", "0;10t\x1b", "[?62;4", "c"}, {{62, 4}}, {{10, 20}}},
+      {"between typed keys", {"12\x1b[A" + vt340_answer + "3\r"}, {{63, 1, 2, 4, 6, 9, 15, 16, 22, 28}}, {}},
+      {"secondary attributes are not the primary ones", {"\x1b[>41;379;0c"}, {}, {}},
+      {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}},
+      {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}},
+      {"an endless sequence is given up", {"\x1b[?" + std::string(200, '1'), "4c"}, {}, {}},
+  };
+  for (const AnswerCase& c : cases) {
+    TerminalAnswers answers;
+    for (const std::string& bytes : c.reads) answers.feed(bytes);
+    EXPECT_EQ(answers.attributes(), c.attributes) << c.name;
+    EXPECT_EQ(answers.cell_size(), c.cell) << c.name;
+  }
+}
+
+TEST(WindowCellSize, ComesFromThePixelFieldsWhenTheTerminalFillsThem) {
+  EXPECT_EQ(cell_size_of_window(25, 80, 804, 504), (CellSize{10, 20}));  // xterm, 2-pixel border
+  EXPECT_EQ(cell_size_of_window(25, 80, 0, 0), std::nullopt);
+}
+
+struct ChoiceCase {
+  const char* name;
+  SixelPolicy policy;
+  std::vector<std::string> answers;  // none: nothing was asked
+  std::optional<CellSize> window_cell;
+  std::optional<CellSize> chosen;
+};
+
+TEST(SixelChoice, OnlyAClearYesWithAKnownCellSizeGivesPixels) {
+  const std::vector<ChoiceCase> cases = {
+      {"sixel announced, cell from the window", SixelPolicy::Ask, {vt340_answer}, {{10, 20}}, {{10, 20}}},
+      {"the answered cell size wins", SixelPolicy::Ask, {"\x1b[6;18;9t" + vt340_answer}, {{10, 20}}, {{9, 18}}},
+      {"no sixel in the attributes", SixelPolicy::Ask, {xterm_answer}, {{10, 20}}, {}},
+      {"4 as the terminal class only", SixelPolicy::Ask, {"\x1b[?4c"}, {{10, 20}}, {}},
+      {"no answer yet", SixelPolicy::Ask, {""}, {{10, 20}}, {}},
+      {"nothing asked", SixelPolicy::Ask, {}, {{10, 20}}, {}},
+      {"no cell size anywhere", SixelPolicy::Ask, {vt340_answer}, {}, {}},
+      {"an absurd cell size", SixelPolicy::Ask, {vt340_answer}, {{1, 2}}, {}},
+      {"forced, without asking", SixelPolicy::Sixel, {}, {{10, 20}}, {{10, 20}}},
+      {"forced, but no cell size", SixelPolicy::Sixel, {}, {}, {}},
+      {"blocks forced over a yes", SixelPolicy::Blocks, {vt340_answer}, {{10, 20}}, {}},
+  };
+  for (const ChoiceCase& c : cases) {
+    TerminalAnswers answers;
+    for (const std::string& bytes : c.answers) answers.feed(bytes);
+    EXPECT_EQ(sixel_cell_size(c.policy, c.answers.empty() ? nullptr : &answers, c.window_cell), c.chosen) << c.name;
+  }
+}
+
+}  // namespace
