@@ -186,6 +186,19 @@ TEST(TerminalView, GraphicsModeShowsPrintedCellsAsTextAndTheRestAsBlocksWithoutC
   EXPECT_FALSE(view.cursor.visible);
 }
 
+TEST(TerminalView, UnderAnImageDrawnCellsAreBlackBlanksAndPrintedCellsStayText) {
+  ScreenModel model;
+  model.mode = ScreenMode::GraphicsMode;
+  model.cell(7, 31) = {'U', 15, 0};
+  model.cell_is_text[6 * screen_columns + 30] = true;
+  for (int x = 0; x < cell_width; ++x) model.pixel(x, 13) = 6;
+  ScreenViewer viewer;
+  const ScreenView& under = viewer.view_of(model, true);
+  EXPECT_EQ(under.cell(7, 31), (TerminalCell{U'U', 15, 0}));
+  EXPECT_EQ(under.cell(1, 1), (TerminalCell{U' ', 0, 0}));
+  EXPECT_EQ(viewer.view_of(model).cell(1, 1), (TerminalCell{U'▁', 6, 0})) << "blocks again without the image";
+}
+
 // A viewer reuses the block characters of cells whose pixels stayed the
 // same; every cell must still come out as a fresh view would show it.
 TEST(TerminalView, ViewerKeepsStepWithChangedCells) {

@@ -19,14 +19,17 @@ CursorStyle cursor_style(CursorShape shape) {
 
 ScreenView view_of(const ScreenModel& model) { return ScreenViewer().view_of(model); }
 
-const ScreenView& ScreenViewer::view_of(const ScreenModel& model) {
+const ScreenView& ScreenViewer::view_of(const ScreenModel& model, bool image_on_top) {
   const bool graphics = model.mode == ScreenMode::GraphicsMode;
   for (int r = 1; r <= screen_rows; ++r) {
     for (int c = 1; c <= screen_columns; ++c) {
       const int index = (r - 1) * screen_columns + (c - 1);
       // A printed character in graphics mode stays real text (readable and
       // copyable); its cell's background is black there.
-      if (graphics && !model.cell_is_text[index]) {
+      if (graphics && !model.cell_is_text[index] && image_on_top) {
+        view_.cell(r, c) = TerminalCell{U' ', 0, 0};
+        is_block_[index] = false;
+      } else if (graphics && !model.cell_is_text[index]) {
         const CellPixels pixels = cell_pixels(model, r, c);
         if (!is_block_[index] || pixels != blocks_[index]) {
           view_.cell(r, c) = block_for_cell(pixels);

@@ -35,7 +35,9 @@ ScreenView view_of(const ScreenModel& model);
 // animation few cells change from one frame to the next.
 class ScreenViewer {
  public:
-  const ScreenView& view_of(const ScreenModel& model);
+  // `image_on_top`: the graphics screen's drawing is shown as an image over
+  // the cells, which are then black blanks under it; printed text stays text.
+  const ScreenView& view_of(const ScreenModel& model, bool image_on_top = false);
 
  private:
   ScreenView view_;
