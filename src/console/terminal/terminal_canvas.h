@@ -35,6 +35,9 @@ class TerminalCanvas {
   // The terminal's contents are unknown (it was used by someone else).
   void forget();
 
+  // Something else moved the terminal cursor (an image was drawn).
+  void forget_cursor() { at_.reset(); }
+
  private:
   void move_to(std::string& out, int row, int column);
 

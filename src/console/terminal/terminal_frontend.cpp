@@ -9,17 +9,19 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "console/keyboard.h"
 #include "console/program_runner.h"
 #include "console/screen_feed.h"
+#include "console/terminal/sixel_detection.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_picture.h"
 #include "console/terminal/terminal_session.h"
-#include "console/terminal/terminal_view.h"
 
 namespace {
 
@@ -31,23 +33,38 @@ using Clock = std::chrono::steady_clock;
 // frame shows.
 constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
 constexpr auto settle_time = std::chrono::milliseconds(1);
+// A terminal that has not answered by then is taken to show no images.
+constexpr auto answer_timeout = std::chrono::seconds(2);
 
 struct TerminalSize {
   int rows = screen_rows;
   int columns = screen_columns;
+  std::optional<CellSize> cell;
 };
 
 TerminalSize terminal_size() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {};
-  return {size.ws_row, size.ws_col};
+  return {size.ws_row, size.ws_col, cell_size_of_window(size.ws_row, size.ws_col, size.ws_xpixel, size.ws_ypixel)};
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+SixelPolicy sixel_policy_here() {
+  return sixel_policy({environment("AUTOKOSTEN_GRAPHICS"), environment("TERM"), std::getenv("TMUX") != nullptr,
+                       std::getenv("STY") != nullptr});
 }
 
 // Keeps the terminal in step with the screen.
 class Presenter {
  public:
   Presenter(TerminalSession& session, ScreenFeed& feed, ColourDepth depth, bool cursor_shapes)
-      : session_(session), feed_(feed), canvas_(depth, cursor_shapes), model_(std::make_unique<ScreenModel>()) {}
+      : session_(session), feed_(feed), picture_(depth, cursor_shapes), model_(std::make_unique<ScreenModel>()) {
+    if (policy_ == SixelPolicy::Sixel) picture_.use_sixel(sixel_cell_size(policy_, nullptr, size_.cell));
+  }
 
   bool fits() const { return fits_console(size_.rows, size_.columns); }
 
@@ -55,14 +72,36 @@ class Presenter {
   // the next frame draws everything.
   void redraw_all() {
     size_ = terminal_size();
-    canvas_.forget();
+    picture_.forget();
+    // A new font size comes with a resize.
+    if (picture_.uses_sixel()) picture_.use_sixel(sixel_cell_size(policy_, asked_ ? &answers_ : nullptr, size_.cell));
     whole_ = true;
     notice_shown_ = false;
   }
 
+  // Once the console is shown, the terminal is asked whether it shows images;
+  // its answer comes in with the keys.
+  void ask_for_images(Clock::time_point now) {
+    if (policy_ != SixelPolicy::Ask || asked_ || !drawn_) return;
+    session_.write(std::string(sixel_question));
+    asked_ = true;
+    answer_deadline_ = now + answer_timeout;
+  }
+
+  // Returns whether the answer is in and everything must be drawn anew.
+  bool read_answers(std::string_view bytes, Clock::time_point now) {
+    if (!asked_ || answered_ || now > answer_deadline_) return false;
+    answers_.feed(bytes);
+    if (!answers_.attributes()) return false;
+    answered_ = true;
+    picture_.use_sixel(sixel_cell_size(policy_, &answers_, size_.cell));
+    whole_ = true;
+    return picture_.uses_sixel();
+  }
+
   void present() {
     if (!fits()) {
-      if (!notice_shown_) session_.write(canvas_.notice(size_.rows, size_.columns));
+      if (!notice_shown_) session_.write(picture_.notice(size_.rows, size_.columns));
       notice_shown_ = true;
       return;
     }
@@ -72,7 +111,8 @@ class Presenter {
       return;
     }
     const bool mode_switched = model_->mode_switches != shown_mode_switches_;
-    session_.write(canvas_.update(viewer_.view_of(*model_), centred(size_.rows, size_.columns), mode_switched));
+    session_.write(picture_.update(*model_, size_.rows, size_.columns, mode_switched));
+    drawn_ = true;
     shown_mode_switches_ = model_->mode_switches;
     whole_ = false;
   }
@@ -80,12 +120,17 @@ class Presenter {
  private:
   TerminalSession& session_;
   ScreenFeed& feed_;
-  TerminalCanvas canvas_;
-  ScreenViewer viewer_;
+  TerminalPicture picture_;
   std::unique_ptr<ScreenModel> model_;
   TerminalSize size_ = terminal_size();
   bool whole_ = false;
   bool notice_shown_ = false;
+  bool drawn_ = false;
+  const SixelPolicy policy_ = sixel_policy_here();
+  TerminalAnswers answers_;
+  bool asked_ = false;
+  bool answered_ = false;
+  Clock::time_point answer_deadline_{};
   std::uint64_t shown_mode_switches_ = 0;
 };
 
@@ -175,11 +220,14 @@ int run_in_terminal(const std::function<void()>& program) {
       const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) end_at_once(session, SIGHUP);  // the terminal went away
-      push_keys(decoder.feed(std::string_view(bytes, static_cast<std::size_t>(count)), now));
+      const std::string_view input(bytes, static_cast<std::size_t>(count));
+      if (presenter.read_answers(input, now)) frame_wanted(now);
+      push_keys(decoder.feed(input, now));
     }
     push_keys(decoder.expire(now));
     if (frame_due && now >= *frame_due) {
       presenter.present();
+      presenter.ask_for_images(now);
       last_frame = now;
       frame_due.reset();
     }

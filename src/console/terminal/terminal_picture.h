@@ -1,0 +1,39 @@
+// Everything the terminal shows of the console: the cells through the canvas,
+// and the graphics screen's drawing either in block characters or, where the
+// terminal shows sixel images, as real pixels on top of black cells. Pure: it
+// returns bytes and writes nothing itself.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/screen_model.h"
+#include "console/terminal/sixel_screen.h"
+#include "console/terminal/terminal_canvas.h"
+#include "console/terminal/terminal_view.h"
+
+class TerminalPicture {
+ public:
+  TerminalPicture(ColourDepth depth, bool cursor_shapes);
+
+  // Sixel images at that cell size from now on, or blocks without one. The
+  // next update redraws everything.
+  void use_sixel(std::optional<CellSize> cell);
+  bool uses_sixel() const { return image_.has_value(); }
+
+  // Bytes that show `model` on a terminal of `rows` x `columns` that fits the
+  // console. `whole`: clear and draw everything, as after a mode switch.
+  std::string update(const ScreenModel& model, int rows, int columns, bool whole);
+
+  // A notice instead of the console, on a terminal too small for it.
+  std::string notice(int rows, int columns);
+
+  // The terminal's contents are unknown (it was used by someone else).
+  void forget();
+
+ private:
+  TerminalCanvas canvas_;
+  ScreenViewer viewer_;
+  std::optional<SixelScreen> image_;
+  bool image_shown_ = false;
+};
