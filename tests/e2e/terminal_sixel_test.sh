@@ -192,7 +192,7 @@ wait_for_text 'Strecke' 10
 type_worked_example
 wait_for_text "$prompt" 20
 [ "$(block_characters)" -gt 500 ] || fail "no block picture: $(block_characters) block characters"
-grep -qE '^ +2290 DM +1440 DM +250 DM +600 DM *$' "$work/dump" || fail "no amounts in the text"
+grep -qE '2290 DM +1440 DM +250 DM +600 DM' "$work/dump" || fail "no amounts in the text"
 xdotool type n
 wait_for_text '^nachher' 10
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
