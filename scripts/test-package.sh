@@ -18,7 +18,8 @@ fail() { echo "test-package: FAIL: $*" >&2; exit 1; }
 # Contents: everything under /usr, and the pieces a user gets.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$tmp/contents"
 grep -qv '^/usr/' "$tmp/contents" && fail "files outside /usr: $(grep -v '^/usr/' "$tmp/contents")"
-expected=(/usr/bin/autokosten /usr/share/applications/autokosten.desktop /usr/share/man/man1/autokosten.1.gz
+module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/autokosten/autokosten-window.so
+expected=(/usr/bin/autokosten "$module" /usr/share/applications/autokosten.desktop /usr/share/man/man1/autokosten.1.gz
   /usr/share/doc/autokosten/README.md /usr/share/doc/autokosten/copyright /usr/share/doc/autokosten/changelog.gz)
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/autokosten.png")

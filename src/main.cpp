@@ -9,7 +9,7 @@
 #include "console/terminal/terminal_frontend.h"
 #include "flow/program.h"
 #ifdef AUTOKOSTEN_WINDOW
-#include "console/window/window_frontend.h"
+#include "console/window/window_loader.h"
 #endif
 
 namespace {
@@ -20,9 +20,9 @@ constexpr int internal_failure = 70;
 int main() {
   try {
 #ifdef AUTOKOSTEN_WINDOW
-    if (const auto status = run_in_window(run_program)) return *status;
-    if (const std::string why = window_open_error(); !why.empty())
-      std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
+    std::string why;
+    if (const auto status = run_in_window_if_possible(run_program, why)) return *status;
+    if (!why.empty()) std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
 #endif
     return run_in_terminal(run_program);
   } catch (const std::exception& failure) {

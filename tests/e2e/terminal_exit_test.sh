@@ -24,6 +24,8 @@ done
 
 start_program
 wait_until "form" form_shown
+# A run in the terminal does not load the window's display libraries.
+if grep -q 'libSDL2\|autokosten-window' "/proc/$pid/maps"; then fail "window libraries loaded in the terminal"; fi
 keys 1 C-c
 expect_end_with_status 130
 
