@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev console-setup-linux)
 package_packages=(dpkg-dev)
 test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl
-  xterm fonts-dejavu-core)
+  xterm fonts-dejavu-core emscripten nodejs googletest)
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in

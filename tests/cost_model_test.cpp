@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,8 +12,6 @@
 #include "support/extended_float_bits.h"
 
 namespace {
-
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Starts every test from a record full of NaN, so any field read before this
 // calculation wrote it shows up in the results.
@@ -70,13 +67,13 @@ TEST_F(CostModel, ExamplesGiveTheseAmountsSharesAndBarTopsBitForBit) {
     enter(e.entries);
     ASSERT_TRUE(compute_total());
     const CostValues& c = cost_values();
-    EXPECT_EQ(bits(c.amount[Total]), bits(e.total));
+    EXPECT_EQ(single_bits(c.amount[Total]), single_bits(e.total));
     share_all();
     for (int i = Total; i <= Insurance; ++i) {
       SCOPED_TRACE(i);
-      EXPECT_EQ(bits(c.amount[i]), bits(e.amount[i]));
-      EXPECT_EQ(bits(c.percent[i]), bits(e.percent[i]));
-      EXPECT_EQ(bits(c.bar_top[i]), bits(e.bar_top[i]));
+      EXPECT_EQ(single_bits(c.amount[i]), single_bits(e.amount[i]));
+      EXPECT_EQ(single_bits(c.percent[i]), single_bits(e.percent[i]));
+      EXPECT_EQ(single_bits(c.bar_top[i]), single_bits(e.bar_top[i]));
     }
   }
 }
@@ -86,7 +83,7 @@ TEST_F(CostModel, WorkedExampleStoresEachEntryAsItIsApplied) {
   apply_entry(1, "1000");
   EXPECT_EQ(c.km_per_year, 12000.0f);
   apply_entry(2, "8");
-  EXPECT_EQ(bits(c.litres_per_km), bits(0.08f));
+  EXPECT_EQ(single_bits(c.litres_per_km), single_bits(0.08f));
   EXPECT_LT(ExtendedFloat(c.litres_per_km), parse_number("0.08"));
   apply_entry(3, "1.50");
   // The extended product lies just below 1440; only the store makes it 1440.
@@ -135,7 +132,7 @@ TEST_F(CostModel, TotalBelowOneIsInvalid) {
   SetUp();
   enter({"", "", "", "", ""});
   compute_total();
-  for (float amount : cost_values().amount) EXPECT_EQ(bits(amount), bits(0.0f));
+  for (float amount : cost_values().amount) EXPECT_EQ(single_bits(amount), single_bits(0.0f));
 }
 
 TEST(BarTop, FractionThresholdsAreTheSinglesNearest074And024) {
@@ -148,7 +145,7 @@ TEST(BarTop, FractionThresholdsAreTheSinglesNearest074And024) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.p);
-    EXPECT_EQ(bits(bar_top_of(c.p)), bits(c.top));
+    EXPECT_EQ(single_bits(bar_top_of(c.p)), single_bits(c.top));
   }
 }
 

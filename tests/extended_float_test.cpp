@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -181,7 +180,7 @@ TEST(ExtendedFloat, ToSingleRoundsOnceTiesToEvenWithSubnormalsAndOverflow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.value.to_single()), std::bit_cast<std::uint32_t>(c.single));
+    EXPECT_EQ(single_bits(c.value.to_single()), single_bits(c.single));
   }
   EXPECT_TRUE(std::isnan(ExtendedFloat::quiet_nan().to_single()));
 }

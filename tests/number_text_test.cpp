@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +13,6 @@
 #include "support/extended_float_bits.h"
 
 namespace {
-
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 struct DisplayCase {
   const char* value;   // decimal text, stored as a single first
@@ -198,7 +195,7 @@ TEST(StoreSingle, RoundsOnceFromTheWorkingValueTiesToEven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(hex_bits(c.value));
-    EXPECT_EQ(bits(store_single(c.value)), bits(c.single));
+    EXPECT_EQ(single_bits(store_single(c.value)), single_bits(c.single));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -26,6 +27,16 @@ constexpr Format extended_format{64, 1 - exponent_bias - 63, exponent_bias};
 constexpr Format single_format{24, -149, 127};
 // Rounding to an integer is rounding with no bit below 2^0.
 constexpr Format integer_format{64, 0, std::numeric_limits<int>::max()};
+
+// The object representation of one type read as another of its size (the
+// standard library of some platforms has no std::bit_cast yet).
+template <typename To, typename From>
+To same_bits_as(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
 
 int bit_length(u128 m) {
   const auto high = static_cast<std::uint64_t>(m >> 64);
@@ -129,9 +140,9 @@ ExtendedFloat ExtendedFloat::from_ieee(std::uint64_t bits, int fraction_bits, in
   return rounded(negative, fraction | std::uint64_t{1} << fraction_bits, biased - bias - fraction_bits, false);
 }
 
-ExtendedFloat::ExtendedFloat(float value) : ExtendedFloat(from_ieee(std::bit_cast<std::uint32_t>(value), 23, 8)) {}
+ExtendedFloat::ExtendedFloat(float value) : ExtendedFloat(from_ieee(same_bits_as<std::uint32_t>(value), 23, 8)) {}
 
-ExtendedFloat::ExtendedFloat(double value) : ExtendedFloat(from_ieee(std::bit_cast<std::uint64_t>(value), 52, 11)) {}
+ExtendedFloat::ExtendedFloat(double value) : ExtendedFloat(from_ieee(same_bits_as<std::uint64_t>(value), 52, 11)) {}
 
 bool ExtendedFloat::is_nan() const { return parts_of(*this).kind == Kind::nan; }
 
@@ -235,14 +246,14 @@ float ExtendedFloat::to_single() const {
   switch (p.kind) {
     case Kind::nan: return std::numeric_limits<float>::quiet_NaN();
     case Kind::infinite: return p.negative ? -infinity : infinity;
-    case Kind::zero: return std::bit_cast<float>(sign);
+    case Kind::zero: return same_bits_as<float>(sign);
     case Kind::finite: break;
   }
   const Rounded r = round_into(single_format, p.significand, p.exponent, false);
   if (r.overflow) return p.negative ? -infinity : infinity;
   const auto m = static_cast<std::uint32_t>(r.significand);
   const std::uint32_t biased = (m >> 23) ? static_cast<std::uint32_t>(r.exponent + 23 + 127) : 0;
-  return std::bit_cast<float>(sign | biased << 23 | (m & 0x7fffffu));
+  return same_bits_as<float>(sign | biased << 23 | (m & 0x7fffffu));
 }
 
 std::int64_t ExtendedFloat::to_integer_clamped(std::int64_t low, std::int64_t high) const {
