@@ -3,8 +3,8 @@
 # the VT340 terminal id xterm shows sixel images: after the worked example the
 # screenshot, read back to 640 x 350 through the cell geometry, shows the
 # golden chart pixel for pixel outside the text cells, and xterm's own text
-# dump shows the figures in those cells. "j" brings the form back with no
-# trace of the image, "n" leaves a clean terminal. With xterm's default id
+# dump shows the figures in those cells. The small-terminal notice, "j"
+# (the form), "n" and Ctrl+C leave no trace of the image. With xterm's default id
 # the same chart comes in block characters. Needs Xvfb, xterm, the DejaVu
 # fonts, xdotool, ImageMagick, python3.
 set -euo pipefail
@@ -73,6 +73,9 @@ start_terminal() {
   terminal=$!
   for _ in $(seq 100); do [ -s "$work/size" ] && break; sleep 0.05; done
   [ -s "$work/size" ] || fail "xterm did not start: $(cat "$work/xterm.log")"
+  # Without a window manager keys go to the window under the pointer, and
+  # the window shrinks in one of the checks.
+  xdotool mousemove 5 5
   read -r rows columns x_pixels y_pixels <"$work/size"
   cell_width=$((x_pixels / columns)) cell_height=$((y_pixels / rows))
 }
@@ -163,6 +166,19 @@ done
 [ "$(block_characters)" = 0 ] || fail "block characters under the image"
 expect_chart
 
+# Too small for the console: the notice, and nothing of the image; large
+# enough again: the whole chart as before.
+stage=sixel_notice
+window=$(xdotool search --class xterm | head -n 1)
+xdotool windowsize "$window" $((60 * cell_width)) $((15 * cell_height))
+wait_for_text 'zu klein' 10
+shoot
+check plain >"$work/check.log" || fail "notice: $(cat "$work/check.log")"
+echo "  small-terminal notice: $(cat "$work/check.log")"
+xdotool windowsize "$window" $((80 * cell_width)) $((26 * cell_height))
+wait_for_text "$prompt" 10
+expect_chart
+
 stage=sixel_form_again
 xdotool type j
 wait_for_text 'Strecke' 10
@@ -183,6 +199,20 @@ wait_for_text '^nachher' 10
 shoot
 check plain >"$work/check.log" || fail "after the end: $(cat "$work/check.log")"
 echo "  after n: $(cat "$work/check.log")"
+end_terminal
+
+echo "sixel: Ctrl+C during the animation"
+stage=sixel_interrupted
+start_terminal -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256'
+wait_for_text 'Strecke' 10
+type_worked_example
+sleep 2.5
+xdotool key ctrl+c
+wait_for_text '^nachher' 10
+[ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status"), expected 130"
+shoot
+check plain >"$work/check.log" || fail "after Ctrl+C: $(cat "$work/check.log")"
+echo "  after Ctrl+C: $(cat "$work/check.log")"
 end_terminal
 
 echo "blocks with xterm's default terminal id"
