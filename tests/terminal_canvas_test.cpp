@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "console/terminal/terminal_colours.h"
@@ -23,7 +24,7 @@ bool starts_with(const std::string& text, const std::string& prefix) { return te
 
 class TerminalCanvasTest : public ::testing::Test {
  protected:
-  TerminalCanvas canvas{ColourDepth::TrueColour, true};
+  TerminalCanvas canvas{CanvasStyle{}};
   ScreenView view;
   std::string update(bool whole = false) { return canvas.update(view, {}, whole); }
 };
@@ -42,15 +43,17 @@ TEST_F(TerminalCanvasTest, UnchangedViewSendsNothing) {
   EXPECT_EQ(update(), "");
 }
 
-TEST_F(TerminalCanvasTest, OnlyChangedCellsAreWrittenWithCoalescedMoves) {
+// Within an update moves are coalesced; each update starts with an absolute
+// position and its colours, whatever another program wrote in between.
+TEST_F(TerminalCanvasTest, OnlyChangedCellsAreWrittenEachUpdateStartingAbsolutely) {
   update();
   view.cell(10, 53).glyph = U'1';
-  EXPECT_EQ(update(), "\x1b[10;53H1");
+  EXPECT_EQ(update(), "\x1b[10;53H" + grey_on_black + "1");
   view.cell(10, 54).glyph = U'2';
   view.cell(10, 55).glyph = U'3';
   view.cell(10, 58).glyph = U'4';
   view.cell(11, 1).glyph = U'ü';
-  EXPECT_EQ(update(), "23\x1b[2C4\x1b[11;1H\xc3\xbc") << "the cursor already stands after the last cell written";
+  EXPECT_EQ(update(), "\x1b[10;54H" + grey_on_black + "23\x1b[2C4\x1b[11;1H\xc3\xbc");
 }
 
 TEST_F(TerminalCanvasTest, ColoursAreSentWhenTheyChangeFromCellToCell) {
@@ -76,44 +79,144 @@ TEST_F(TerminalCanvasTest, CursorShownShapedMovedAndHidden) {
   EXPECT_EQ(update(), "\x1b[1 q");
   view.cell(10, 53).glyph = U'7';
   view.cursor.column = 54;
-  EXPECT_EQ(update(), "7") << "the cursor stood on the cell, and writing it leaves the cursor after it";
+  EXPECT_EQ(update(), "\x1b[10;53H" + grey_on_black + "7") << "writing the cell leaves the cursor after it";
   view.cursor.visible = false;
   EXPECT_EQ(update(), "\x1b[?25l");
 }
 
-TEST(TerminalCanvas, NoCursorShapesWhereTheTerminalLacksThem) {
-  TerminalCanvas canvas(ColourDepth::Colours8, false);
-  ScreenView view;
-  view.cursor = {true, 1, 1, CursorStyle::BlinkingBlock};
-  EXPECT_EQ(canvas.update(view, {}, false).find(" q"), std::string::npos);
+TEST(TerminalCanvas, CursorShapeInTheTerminalsOwnForm) {
+  struct Case {
+    CursorShapes shapes;
+    const char* underline;
+    const char* block;
+  };
+  const Case cases[] = {
+      {CursorShapes::Decscusr, "\x1b[3 q", "\x1b[1 q"},
+      {CursorShapes::LinuxConsole, "\x1b[?2c", "\x1b[?6c"},
+      {CursorShapes::None, "", ""},
+  };
+  for (const Case& c : cases) {
+    TerminalCanvas canvas({ColourDepth::Colours8, c.shapes, {}});
+    ScreenView view;
+    view.cursor = {true, 1, 1, CursorStyle::BlinkingUnderline};
+    const std::string underline = canvas.update(view, {}, false);
+    view.cursor.style = CursorStyle::BlinkingBlock;
+    const std::string block = canvas.update(view, {}, false);
+    EXPECT_EQ(block, c.block);
+    if (*c.underline) {
+      EXPECT_NE(underline.find(c.underline), std::string::npos);
+    } else {
+      EXPECT_EQ(underline.find(" q"), std::string::npos);
+      EXPECT_EQ(underline.find("c"), std::string::npos);
+    }
+  }
 }
 
 TEST(TerminalCanvas, CentredConsoleMovesEveryPosition) {
-  TerminalCanvas canvas(ColourDepth::TrueColour, true);
+  TerminalCanvas canvas(CanvasStyle{});
   ScreenView view;
-  const Placement placement = centred(27, 100);
-  EXPECT_EQ(placement, (Placement{1, 10}));
-  EXPECT_TRUE(canvas.update(view, placement, false).find("\x1b[2;11H") != std::string::npos);
+  const auto placement = place_console(view, 27, 100);
+  ASSERT_TRUE(placement);
+  EXPECT_EQ(*placement, (Placement{1, 10}));
+  EXPECT_TRUE(canvas.update(view, *placement, false).find("\x1b[2;11H") != std::string::npos);
   view.cell(1, 1).glyph = U'a';
-  EXPECT_EQ(canvas.update(view, placement, false), "\x1b[2;11Ha");
+  EXPECT_EQ(canvas.update(view, *placement, false), "\x1b[2;11H" + grey_on_black + "a");
   EXPECT_TRUE(starts_with(canvas.update(view, {}, false), clear_all)) << "a new placement redraws";
 }
 
-TEST(TerminalCanvas, SmallTerminalShowsANoticeThenTheConsoleAgain) {
-  EXPECT_TRUE(fits_console(25, 80));
-  EXPECT_FALSE(fits_console(24, 132));
-  EXPECT_FALSE(fits_console(50, 79));
+// On 24 rows one row is left out while nothing that matters is lost.
+TEST(TerminalCanvas, TwentyFourRowsLeaveOutABlankLastRowOrAFirstRowWithoutText) {
+  ScreenView form;  // text mode: row 1 holds the title, row 25 is blank
+  form.is_text.fill(true);
+  form.cell(1, 31).glyph = U'M';
+  ScreenView chart;  // graphics: row 1 only drawing, row 25 the bars' feet
+  chart.cell(1, 2).glyph = U'▁';
+  chart.cell(25, 10) = {U' ', 14, 14};
+  chart.cell(4, 7) = {U'2', 3, 0};
+  chart.is_text[3 * screen_columns + 6] = true;
+  ScreenView both = chart;  // text on row 1 as well
+  both.cell(1, 3) = {U'x', 7, 0};
+  both.is_text[2] = true;
+  ScreenView cursor_below = form;
+  cursor_below.cursor = {true, 25, 1, CursorStyle::BlinkingUnderline};
 
-  TerminalCanvas canvas(ColourDepth::TrueColour, true);
+  struct Case {
+    const char* name;
+    const ScreenView& view;
+    std::optional<Placement> placement;
+    int needed;
+  };
+  const Case cases[] = {
+      {"form", form, Placement{0, 0, 1, 24}, 24},
+      {"chart", chart, Placement{0, 0, 2, 25}, 24},
+      {"text on both rows", both, std::nullopt, 25},
+      {"cursor on the last row", cursor_below, std::nullopt, 25},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(place_console(c.view, 24, 80), c.placement) << c.name;
+    EXPECT_EQ(rows_needed(c.view), c.needed) << c.name;
+    EXPECT_TRUE(place_console(c.view, 25, 81)) << c.name;
+    EXPECT_FALSE(place_console(c.view, 23, 80)) << c.name;
+    EXPECT_FALSE(place_console(c.view, 30, 79)) << c.name;
+  }
+
+  TerminalCanvas canvas(CanvasStyle{});
+  const std::string out = canvas.update(chart, Placement{0, 0, 2, 25}, false);
+  EXPECT_NE(out.find("\x1b[1;1H"), std::string::npos) << "console row 2 on the first row";
+  EXPECT_NE(out.find("\x1b[24;1H"), std::string::npos) << "console row 25 on the last row";
+  EXPECT_EQ(out.find("\x1b[25;"), std::string::npos) << "nothing below the 24th row";
+  EXPECT_EQ(out.find("\u2581"), std::string::npos) << "console row 1 left out";
+}
+
+TEST(TerminalCanvas, SmallTerminalShowsANoticeWithBothSizesThenTheConsoleAgain) {
+  TerminalCanvas canvas(CanvasStyle{});
   ScreenView view;
   canvas.update(view, {}, false);
-  const std::string notice = canvas.notice(20, 60);
-  EXPECT_TRUE(notice.find("zu klein") != std::string::npos);
-  EXPECT_TRUE(notice.find("\x1b[?25l") != std::string::npos);
-  const std::string narrow = canvas.notice(20, 10);
+  const std::string notice = canvas.notice(20, 60, 24);
+  for (const char* part : {"zu klein", "Jetzt 60 x 20, n\xc3\xb6tig 80 x 24 Zeichen.", "Strg+C beendet", "\x1b[?25l"})
+    EXPECT_NE(notice.find(part), std::string::npos) << part;
+  const std::string narrow = canvas.notice(20, 10, 25);
   EXPECT_TRUE(narrow.find("Das Fenste") != std::string::npos);
   EXPECT_EQ(narrow.find("Das Fenster"), std::string::npos) << "cut to the terminal's width";
+  EXPECT_EQ(canvas.notice(2, 80, 25).find("Strg"), std::string::npos) << "only the rows there are";
   EXPECT_TRUE(starts_with(canvas.update(view, {}, false), clear_all));
+}
+
+// In a single-byte locale every character is one byte of that set, line
+// characters come from the alternate set, and no byte is a C1 control.
+TEST(TerminalCanvas, SingleByteCharacterSetsGetTheirOwnBytesAndNoControls) {
+  const AlternateCharset line_drawing{"\x1b(0", "\x1b(B", alternate_characters("qqxxaa"), ""};
+  ScreenView view;
+  view.cell(10, 26).glyph = U'ü';
+  view.cell(11, 1) = {U'─', 2, 0};
+  view.cell(11, 2) = {U'█', 14, 0};
+  view.cell(11, 3).glyph = U'A';
+  struct Case {
+    const char* codeset;
+    const char* umlaut;
+    const char* line;
+    const char* block;
+  };
+  const Case cases[] = {
+      {"ISO-8859-1", "\xfc", "\x1b(0q", "?"},
+      {"ANSI_X3.4-1968", "u", "\x1b(0q", "?"},
+      {"KOI8-R", "u", "\x1b(0q", "?"},  // KOI8-R's lines and blocks lie in 0x80-0x9F
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codeset);
+    TerminalCanvas canvas({ColourDepth::Colours16, CursorShapes::Decscusr, TerminalCharset(c.codeset, line_drawing)});
+    const std::string whole = canvas.update(view, {}, false);
+    EXPECT_TRUE(std::none_of(whole.begin(), whole.end(), [](char b) {
+      return static_cast<unsigned char>(b) >= 0x80 && static_cast<unsigned char>(b) < 0xA0;
+    }));
+    canvas.forget();
+    canvas.update(ScreenView{}, {}, false);
+    // The alternate set ends before the next ordinary character.
+    EXPECT_EQ(canvas.update(view, {}, false), std::string("\x1b[10;26H\x1b[37;40m") + c.umlaut +
+                                                  "\x1b[11;1H\x1b[32;40m" + c.line + "\x1b[93;40m\x1b(B" + c.block +
+                                                  "\x1b[37;40mA");
+    EXPECT_EQ(canvas.notice(20, 60, 25).find("\xc3"), std::string::npos) << "no UTF-8 in the notice";
+  }
 }
 
 struct ColourCase {
@@ -139,22 +242,30 @@ TEST(TerminalColours, PaletteColoursInEachDepth) {
     EXPECT_EQ(colour_sgr(c.foreground, c.background, c.depth), c.sgr) << c.foreground << " on " << c.background;
 }
 
-TEST(TerminalColours, DepthFromTheEnvironmentAndTerminfo) {
+TEST(TerminalColours, DepthFromTheTerminalInFront) {
   struct DepthCase {
     ColourFacts facts;
     ColourDepth depth;
   };
+  using F = FrontTerminal;
   const DepthCase cases[] = {
-      {{"truecolor", false, false, 8}, ColourDepth::TrueColour},
-      {{"24bit", false, false, 256}, ColourDepth::TrueColour},
-      {{"", true, false, 256}, ColourDepth::TrueColour},
-      {{"", false, true, 256}, ColourDepth::TrueColour},
-      {{"yes", false, false, 256}, ColourDepth::Colours256},
-      {{"", false, false, 88}, ColourDepth::Colours16},
-      {{"", false, false, 8}, ColourDepth::Colours8},
-      {{"", false, false, -1}, ColourDepth::Colours8},
+      {{F::Other, "truecolor", false, 8}, ColourDepth::TrueColour},
+      {{F::Other, "24bit", false, 256}, ColourDepth::TrueColour},
+      {{F::Tmux, "", false, 256}, ColourDepth::TrueColour},
+      {{F::Other, "", true, 256}, ColourDepth::TrueColour},
+      {{F::Other, "yes", false, 256}, ColourDepth::Colours256},
+      {{F::Other, "", false, 88}, ColourDepth::Colours16},
+      {{F::Other, "", false, 8, true}, ColourDepth::Colours16},  // TERM=xterm
+      {{F::Other, "", false, 8}, ColourDepth::Colours8},
+      {{F::Other, "", false, -1}, ColourDepth::Colours8},
+      // Inherited variables that do not fit the terminal in front.
+      {{F::Screen, "truecolor", false, 8, true}, ColourDepth::Colours256},
+      {{F::Screen, "", true, 256, true}, ColourDepth::Colours256},
+      {{F::LinuxConsole, "truecolor", false, 8}, ColourDepth::Colours8},
   };
-  for (const auto& c : cases) EXPECT_EQ(choose_colour_depth(c.facts), c.depth) << c.facts.colorterm << c.facts.colours;
+  for (const auto& c : cases)
+    EXPECT_EQ(choose_colour_depth(c.facts), c.depth)
+        << static_cast<int>(c.facts.front) << " " << c.facts.colorterm << " " << c.facts.colours;
 }
 
 TEST(TerminalView, TextCellsShowTheirCodePage437Characters) {

@@ -17,8 +17,7 @@ class TerminalProbe : public ::testing::Test {
   void SetUp() override {
     for (const char* name : names)
       if (const char* value = std::getenv(name)) saved_[name] = value;
-    unsetenv("COLORTERM");
-    unsetenv("TMUX");
+    for (const char* name : names) unsetenv(name);
   }
   void TearDown() override {
     for (const char* name : names) {
@@ -26,13 +25,14 @@ class TerminalProbe : public ::testing::Test {
       else unsetenv(name);
     }
   }
-  TerminalTraits probe(const char* term) {
-    setenv("TERM", term, 1);
-    return probe_terminal(-1);
+  TerminalTraits probe(const char* term, const char* codeset = "UTF-8") {
+    if (term) setenv("TERM", term, 1);
+    return probe_terminal(-1, codeset);
   }
+  ColourDepth depth(const char* term) { return choose_colour_depth(probe(term).colours); }
 
  private:
-  static constexpr const char* names[] = {"TERM", "COLORTERM", "TMUX"};
+  static constexpr const char* names[] = {"TERM", "COLORTERM", "TMUX", "STY"};
   std::map<std::string, std::string> saved_;
 };
 
@@ -42,28 +42,69 @@ TEST_F(TerminalProbe, XtermHasItsKeyStringsColoursAndCursorShapes) {
   EXPECT_EQ(xterm.keys.at("\x1b[3~"), scan_key('S'));
   EXPECT_EQ(xterm.keys.at("\x1bOP"), scan_key(59));
   EXPECT_EQ(xterm.colours.colours, 256);
-  EXPECT_TRUE(xterm.cursor_shapes);
+  EXPECT_EQ(xterm.cursor_shapes, CursorShapes::Decscusr);
+  EXPECT_EQ(xterm.blocks, BlockSet::Unicode);
   EXPECT_EQ(xterm.enter_alternate_screen.rfind("\x1b[?1049h", 0), 0u);
+  EXPECT_TRUE(xterm.cursor_addressing);
 }
 
-TEST_F(TerminalProbe, LinuxConsoleHasNoSecondScreenAndNoCursorShapes) {
+TEST_F(TerminalProbe, LinuxConsoleHasNoSecondScreenItsOwnCursorSizesAndCodePage437Blocks) {
   const TerminalTraits linux_console = probe("linux");
   EXPECT_EQ(linux_console.keys.at("\x1b[[A"), scan_key(59));
   EXPECT_EQ(linux_console.keys.at("\x1b[1~"), scan_key('G'));
-  EXPECT_EQ(linux_console.colours.colours, 8);
-  EXPECT_FALSE(linux_console.cursor_shapes);
+  EXPECT_EQ(choose_colour_depth(linux_console.colours), ColourDepth::Colours8);
+  EXPECT_EQ(linux_console.cursor_shapes, CursorShapes::LinuxConsole);
+  EXPECT_EQ(linux_console.blocks, BlockSet::CodePage437);
   EXPECT_EQ(linux_console.enter_alternate_screen, "");
   EXPECT_EQ(linux_console.leave_alternate_screen, "\x1b[H\x1b[2J");
+  const std::string restore = session_restore_text(linux_console);
+  EXPECT_NE(restore.find("\x1b[?0c"), std::string::npos) << "the console's own cursor size";
+  EXPECT_EQ(restore.find(" q"), std::string::npos) << "the console would print DECSCUSR's q";
 }
 
-TEST_F(TerminalProbe, InsideTmuxTakesTrueColour) {
+// 24-bit colour only where the terminal in front takes it, whatever the
+// environment inherited from the terminal around it says.
+TEST_F(TerminalProbe, ColoursFollowTheTerminalInFront) {
   setenv("TMUX", "/tmp/tmux-0/default,1,0", 1);
-  EXPECT_EQ(choose_colour_depth(probe("tmux-256color").colours), ColourDepth::TrueColour);
+  EXPECT_EQ(depth("tmux-256color"), ColourDepth::TrueColour);
+  EXPECT_EQ(depth("screen"), ColourDepth::TrueColour) << "tmux calling itself screen";
+  EXPECT_EQ(depth("xterm-256color"), ColourDepth::Colours256) << "an xterm started from tmux";
+  setenv("STY", "1234.pts-0.host", 1);
+  setenv("COLORTERM", "truecolor", 1);
+  EXPECT_EQ(depth("screen"), ColourDepth::Colours256) << "screen inside tmux";
+  unsetenv("TMUX");
+  EXPECT_EQ(depth("screen-256color"), ColourDepth::Colours256);
+  EXPECT_EQ(depth("linux"), ColourDepth::Colours8);
+  unsetenv("STY");
+  EXPECT_EQ(depth("xterm"), ColourDepth::TrueColour);
+  unsetenv("COLORTERM");
+  EXPECT_EQ(depth("xterm"), ColourDepth::Colours16) << "xterm has bright colours beyond its 8";
+  EXPECT_EQ(depth("ansi"), ColourDepth::Colours8);
+}
+
+TEST_F(TerminalProbe, SingleByteLocaleDrawsLinesThroughTheAlternateCharacterSet) {
+  const TerminalTraits xterm = probe("xterm", "ISO-8859-1");
+  EXPECT_FALSE(xterm.charset.is_utf8());
+  EXPECT_EQ(xterm.blocks, BlockSet::Lines);
+  EXPECT_EQ(xterm.charset.cell(U'─'), (CellBytes{"q", true}));
+  EXPECT_EQ(xterm.charset.cell(U'ü'), (CellBytes{"\xfc", false}));
+  EXPECT_NE(session_restore_text(xterm).find("\x1b(B"), std::string::npos) << "the normal set given back";
+  // screen's entry makes the set ready first.
+  const TerminalTraits screen = probe("screen", "ISO-8859-1");
+  EXPECT_NE(session_enter_text(screen).find("\x1b)0"), std::string::npos);
+}
+
+TEST_F(TerminalProbe, NoCursorAddressingWithoutATerminalThatHasIt) {
+  EXPECT_FALSE(probe(nullptr).cursor_addressing) << "TERM unset";
+  EXPECT_FALSE(probe("").cursor_addressing);
+  EXPECT_FALSE(probe("dumb").cursor_addressing);
+  EXPECT_TRUE(probe("vt100").cursor_addressing);
 }
 
 TEST_F(TerminalProbe, UnknownTerminalFallsBackToXtermForms) {
   const TerminalTraits unknown = probe("no-such-terminal");
   EXPECT_TRUE(unknown.keys.empty());
+  EXPECT_TRUE(unknown.cursor_addressing);
   EXPECT_EQ(unknown.enter_alternate_screen, "\x1b[?1049h");
   EXPECT_EQ(choose_colour_depth(unknown.colours), ColourDepth::Colours8);
 }

@@ -89,14 +89,21 @@ const std::vector<KeyCase> key_cases = {
     {"Alt with a letter and a digit", {at0("\x1bx\x1b" "1")}, {}, {sc(45), sc(120)}},
 
     // A lone Escape.
-    {"lone ESC still waits after 10 ms", {at0("\x1b")}, 10ms, {}},
-    {"lone ESC is Escape within 50 ms", {at0("\x1b")}, 50ms, {"\x1b"}},
+    {"lone ESC still waits after 45 ms", {at0("\x1b")}, 45ms, {}},
+    {"lone ESC is Escape after 50 ms", {at0("\x1b")}, 50ms, {"\x1b"}},
     {"ESC, then a letter after the timeout", {at0("\x1b"), {"x", 100ms}}, {}, {"\x1b", "x"}},
+    // A key's rest later than that: the key was taken as Escape, and its
+    // rest is no key of its own.
+    {"rest of a cursor key after the timeout is dropped", {at0("\x1b"), {"[D", 80ms}, {"1", 90ms}}, {}, {"\x1b", "1"}},
+    {"rest of F5 after the timeout is dropped", {at0("\x1b"), {"[15~", 60ms}}, {}, {"\x1b"}},
+    {"rest of SS3 split again is dropped", {at0("\x1b"), {"O", 70ms}, {"P", 75ms}}, 200ms, {"\x1b"}},
+    {"a bracket typed long after Escape", {at0("\x1b"), {"[", 900ms}}, 1000ms, {"\x1b", "["}},
     {"ESC followed by Enter in one read", {at0("\x1b\r")}, {}, {"\x1b", "\r"}},
     {"Escape pressed twice", {at0("\x1b\x1b")}, 50ms, {"\x1b", "\x1b"}},
 
     // Sequences split across reads.
     {"split after ESC", {at0("\x1b"), {"[3~", 1ms}}, {}, {sc('S')}},
+    {"split after ESC by 40 ms", {at0("\x1b"), {"[D", 40ms}}, {}, {sc('K')}},
     {"split into three", {at0("\x1b["), {"1;", 2ms}, {"5D", 4ms}}, {}, {sc('K')}},
     {"split SS3", {at0("\x1bO"), {"H", 3ms}}, {}, {sc('G')}},
     {"split Linux F1", {at0("\x1b[["), {"A", 1ms}}, {}, {function_key(1)}},

@@ -1,8 +1,9 @@
 // Decoding UTF-8 text as the front-ends receive it from a terminal or a
-// desktop, one character at a time.
+// desktop, one character at a time, and encoding it for a terminal.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 struct Utf8Character {
@@ -15,3 +16,6 @@ struct Utf8Character {
 // bytes end inside a character that may still be completed. Overlong forms
 // and lead bytes that begin no character are malformed.
 Utf8Character decode_utf8(std::string_view bytes);
+
+// Appends the UTF-8 form of `c` (a Unicode scalar value).
+void append_utf8(std::string& out, char32_t c);

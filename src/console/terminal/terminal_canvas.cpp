@@ -5,52 +5,73 @@
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
+const std::string clear_terminal = "\x1b[0m\x1b[2J";
+const std::string hide_cursor = "\x1b[?25l";
+const std::string show_cursor = "\x1b[?25h";
 
-// The first `limit` characters of a UTF-8 text.
-std::string_view first_characters(std::string_view text, int limit) {
+// The first `limit` columns of a text in the terminal's character set.
+std::string_view first_columns(std::string_view text, int limit, bool utf8) {
   std::size_t end = 0;
   for (int n = 0; end < text.size(); ++end) {
-    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+    if (utf8 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
     if (n++ == limit) break;
   }
   return text.substr(0, end);
 }
 
-const std::string clear_terminal = "\x1b[0m\x1b[2J";
-const std::string hide_cursor = "\x1b[?25l";
-const std::string show_cursor = "\x1b[?25h";
+std::string cursor_shape_sequence(CursorShapes shapes, CursorStyle style) {
+  switch (shapes) {
+    case CursorShapes::Decscusr: return "\x1b[" + std::to_string(static_cast<int>(style)) + " q";
+    // The Linux console's own sizes: 2 an underline, 6 the whole cell.
+    case CursorShapes::LinuxConsole: return style == CursorStyle::BlinkingBlock ? "\x1b[?6c" : "\x1b[?2c";
+    case CursorShapes::None: break;
+  }
+  return {};
+}
+
+bool row_is_blank(const ScreenView& view, int r) {
+  for (int c = 1; c <= screen_columns; ++c)
+    if (view.cell(r, c).glyph != U' ' || view.cell(r, c).background != 0) return false;
+  return true;
+}
+
+bool row_holds_text(const ScreenView& view, int r) {
+  for (int c = 1; c <= screen_columns; ++c)
+    if (view.is_text[(r - 1) * screen_columns + (c - 1)] && view.cell(r, c).glyph != U' ') return true;
+  return false;
+}
+
+bool cursor_on_row(const ScreenView& view, int r) { return view.cursor.visible && view.cursor.row == r; }
+
+// The rows a 24-row terminal shows, if it can show this view.
+std::optional<std::pair<int, int>> rows_for_24(const ScreenView& view) {
+  if (row_is_blank(view, screen_rows) && !cursor_on_row(view, screen_rows)) return std::pair{1, screen_rows - 1};
+  if (!row_holds_text(view, 1) && !cursor_on_row(view, 1)) return std::pair{2, screen_rows};
+  return std::nullopt;
+}
 
 }  // namespace
 
-bool fits_console(int rows, int columns) { return rows >= screen_rows && columns >= screen_columns; }
+std::optional<Placement> place_console(const ScreenView& view, int rows, int columns) {
+  if (columns < screen_columns) return std::nullopt;
+  const int left = (columns - screen_columns) / 2;
+  if (rows >= screen_rows) return Placement{(rows - screen_rows) / 2, left};
+  if (rows < screen_rows - 1) return std::nullopt;
+  const auto shown = rows_for_24(view);
+  if (!shown) return std::nullopt;
+  return Placement{0, left, shown->first, shown->second};
+}
 
-Placement centred(int rows, int columns) { return {(rows - screen_rows) / 2, (columns - screen_columns) / 2}; }
+int rows_needed(const ScreenView& view) { return rows_for_24(view) ? screen_rows - 1 : screen_rows; }
 
-TerminalCanvas::TerminalCanvas(ColourDepth depth, bool cursor_shapes) : depth_(depth), cursor_shapes_(cursor_shapes) {}
+TerminalCanvas::TerminalCanvas(CanvasStyle style) : style_(std::move(style)) {}
 
 void TerminalCanvas::forget() {
   shown_.reset();
   pen_.reset();
   at_.reset();
   cursor_on_.reset();
-  style_.reset();
+  style_shown_.reset();
 }
 
 void TerminalCanvas::move_to(std::string& out, int row, int column) {
@@ -62,24 +83,34 @@ void TerminalCanvas::move_to(std::string& out, int row, int column) {
   at_ = {row, column};
 }
 
+void TerminalCanvas::set_alternate(std::string& out, bool on) {
+  if (alternate_on_ == on) return;
+  out += on ? style_.charset.alternate().enter : style_.charset.alternate().leave;
+  alternate_on_ = on;
+}
+
 std::string TerminalCanvas::update(const ScreenView& view, Placement placement, bool whole) {
   std::string out;
   const bool everything = whole || !shown_ || placement != placement_;
-  if (everything) {
-    out += clear_terminal;
-    pen_.reset();
-  }
-  for (int r = 1; r <= screen_rows; ++r) {
+  if (everything) out += clear_terminal;
+  // Whatever happened on the terminal since the last update: the first move
+  // is absolute and the first cell sets its colours.
+  pen_.reset();
+  at_.reset();
+  for (int r = placement.first_row; r <= placement.last_row; ++r) {
+    const int row = placement.top + r - placement.first_row;
     for (int c = 1; c <= screen_columns; ++c) {
       const TerminalCell& cell = view.cell(r, c);
       if (!everything && cell == shown_->cell(r, c)) continue;
-      move_to(out, placement.top + r - 1, placement.left + c - 1);
+      move_to(out, row, placement.left + c - 1);
       const std::pair colours{cell.foreground, cell.background};
       if (pen_ != colours) {
-        out += colour_sgr(cell.foreground, cell.background, depth_);
+        out += colour_sgr(cell.foreground, cell.background, style_.depth);
         pen_ = colours;
       }
-      append_utf8(out, cell.glyph);
+      const CellBytes bytes = style_.charset.cell(cell.glyph);
+      set_alternate(out, bytes.alternate);
+      out += bytes.bytes;
       // Past the last column the terminal may keep the cursor where it is.
       if (c == screen_columns)
         at_.reset();
@@ -87,35 +118,42 @@ std::string TerminalCanvas::update(const ScreenView& view, Placement placement, 
         ++at_->second;
     }
   }
+  set_alternate(out, false);
 
   const CursorView& cursor = view.cursor;
-  if (cursor.visible) {
-    if (cursor_shapes_ && style_ != cursor.style) {
-      out += "\x1b[" + std::to_string(static_cast<int>(cursor.style)) + " q";
-      style_ = cursor.style;
+  const bool cursor_moved = !shown_ || everything || !out.empty() || cursor.row != shown_->cursor.row ||
+                            cursor.column != shown_->cursor.column;
+  const bool cursor_shown = cursor.visible && cursor.row >= placement.first_row && cursor.row <= placement.last_row;
+  if (cursor_shown) {
+    if (style_.cursor_shapes != CursorShapes::None && style_shown_ != cursor.style) {
+      out += cursor_shape_sequence(style_.cursor_shapes, cursor.style);
+      style_shown_ = cursor.style;
     }
-    move_to(out, placement.top + cursor.row - 1, placement.left + cursor.column - 1);
+    if (cursor_moved || cursor_on_ != true)
+      move_to(out, placement.top + cursor.row - placement.first_row, placement.left + cursor.column - 1);
     if (cursor_on_ != true) out += show_cursor;
   } else if (cursor_on_ != false) {
     out += hide_cursor;
   }
-  cursor_on_ = cursor.visible;
+  cursor_on_ = cursor_shown;
   shown_ = view;
   placement_ = placement;
   return out;
 }
 
-std::string TerminalCanvas::notice(int rows, int columns) {
-  static constexpr std::array<std::string_view, 2> lines = {
+std::string TerminalCanvas::notice(int rows, int columns, int rows_needed) {
+  const std::array<std::string, 3> lines = {
       "Das Fenster ist zu klein.",
-      "Bitte auf mindestens 80 x 25 Zeichen vergrößern.",
+      "Jetzt " + std::to_string(columns) + " x " + std::to_string(rows) + ", nötig " + std::to_string(screen_columns) +
+          " x " + std::to_string(rows_needed) + " Zeichen.",
+      "Strg+C beendet.",
   };
   forget();
   std::string out = clear_terminal + hide_cursor;
   cursor_on_ = false;
   for (int i = 0; i < rows && i < static_cast<int>(lines.size()); ++i) {
     out += "\x1b[" + std::to_string(i + 1) + ";1H";
-    out += first_characters(lines[i], columns);
+    out += first_columns(style_.charset.text(lines[i]), columns, style_.charset.is_utf8());
   }
   return out;
 }

@@ -2,26 +2,41 @@
 // the next view into the bytes that change only what differs (a cell, its
 // colours when they change, a cursor move when the next cell is not the one
 // after the last). Pure: it returns bytes and writes nothing itself.
+//
+// Each update starts with an absolute cursor position and its colours, and
+// leaves the alternate character set before it ends, so that output of
+// another program between two updates (a message, a background job) cannot
+// misplace or garble the next one.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_view.h"
 
-// Where the console's top-left cell is on the terminal, 0-based.
+// How the terminal is written to.
+struct CanvasStyle {
+  ColourDepth depth = ColourDepth::TrueColour;
+  CursorShapes cursor_shapes = CursorShapes::Decscusr;
+  TerminalCharset charset;
+};
+
+// Which console rows are shown, and where the first of them and the
+// console's first column are on the terminal (0-based).
 struct Placement {
   int top = 0;
   int left = 0;
+  int first_row = 1;
+  int last_row = screen_rows;
   bool operator==(const Placement&) const = default;
 };
 
 class TerminalCanvas {
  public:
-  // `cursor_shapes`: the terminal takes DECSCUSR.
-  TerminalCanvas(ColourDepth depth, bool cursor_shapes);
+  explicit TerminalCanvas(CanvasStyle style);
 
   // Bytes that make the terminal show `view` at `placement`. `whole` clears
   // the terminal and draws every cell, as after a mode switch; so does the
@@ -29,8 +44,8 @@ class TerminalCanvas {
   std::string update(const ScreenView& view, Placement placement, bool whole);
 
   // Bytes that show a short notice instead of the console on a terminal of
-  // `rows` x `columns` that is too small for it.
-  std::string notice(int rows, int columns);
+  // `rows` x `columns` that is too small for it, which needs `rows_needed`.
+  std::string notice(int rows, int columns, int rows_needed);
 
   // The terminal's contents are unknown (it was used by someone else).
   void forget();
@@ -40,19 +55,24 @@ class TerminalCanvas {
 
  private:
   void move_to(std::string& out, int row, int column);
+  void set_alternate(std::string& out, bool on);
 
-  ColourDepth depth_;
-  bool cursor_shapes_;
+  CanvasStyle style_;
   std::optional<ScreenView> shown_;
   Placement placement_;
   std::optional<std::pair<std::uint8_t, std::uint8_t>> pen_;
   std::optional<std::pair<int, int>> at_;  // terminal cursor, 0-based row and column
+  bool alternate_on_ = false;
   std::optional<bool> cursor_on_;
-  std::optional<CursorStyle> style_;
+  std::optional<CursorStyle> style_shown_;
 };
 
-// True when a terminal of that size can show the whole console.
-bool fits_console(int rows, int columns);
+// Where the console goes on a terminal of that size: centred where it fits
+// whole. On 24 rows one row is left out while nothing that matters is lost:
+// the last row while it is blank, else the first row while it holds no
+// text (the chart's first row holds only the upper ends of its two posts).
+// Nothing when the view cannot be shown.
+std::optional<Placement> place_console(const ScreenView& view, int rows, int columns);
 
-// The console centred on a terminal of that size.
-Placement centred(int rows, int columns);
+// The rows the view needs: 24 where place_console can leave one out.
+int rows_needed(const ScreenView& view);

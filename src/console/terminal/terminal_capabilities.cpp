@@ -49,23 +49,56 @@ KeySequences key_strings() {
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> prefixes) {
+  for (std::string_view prefix : prefixes)
+    if (starts_with(text, prefix)) return true;
+  return false;
+}
+
+// screen and tmux both call themselves screen*: a screen started inside
+// tmux inherits TMUX, a tmux started inside screen inherits STY. Where both
+// are set nothing tells them apart, and screen's limits are the safe side.
+FrontTerminal front_terminal(std::string_view term) {
+  if (starts_with(term, "linux")) return FrontTerminal::LinuxConsole;
+  if (starts_with(term, "tmux")) return FrontTerminal::Tmux;
+  if (starts_with(term, "screen"))
+    return !environment("TMUX").empty() && environment("STY").empty() ? FrontTerminal::Tmux : FrontTerminal::Screen;
+  return FrontTerminal::Other;
+}
+
 }  // namespace
 
-TerminalTraits probe_terminal(int fd) {
+TerminalTraits probe_terminal(int fd, const std::string& codeset) {
   TerminalTraits traits;
   const std::string term = environment("TERM");
+  traits.colours.front = front_terminal(term);
   traits.colours.colorterm = environment("COLORTERM");
-  traits.colours.inside_tmux = !environment("TMUX").empty() || starts_with(term, "tmux");
-  const bool xterm_like = starts_with(term, "xterm") || starts_with(term, "tmux") || starts_with(term, "rxvt");
+  traits.colours.bright_codes =
+      starts_with_any(term, {"xterm", "rxvt", "screen", "tmux", "putty", "konsole", "gnome", "vte"});
+  const bool linux_console = traits.colours.front == FrontTerminal::LinuxConsole;
+  const bool xterm_like = starts_with_any(term, {"xterm", "tmux", "rxvt"});
+  const auto finish = [&](AlternateCharset alternate) {
+    traits.charset = TerminalCharset(codeset, std::move(alternate));
+    traits.blocks = richest_block_set(traits.charset, linux_console);
+    return traits;
+  };
+  if (term.empty() || term == "dumb") {
+    traits.cursor_addressing = false;
+    return finish({});
+  }
 
   int error = 0;
-  if (setupterm(nullptr, fd, &error) != 0 || error != 1) {
-    traits.cursor_shapes = xterm_like;
-    return traits;
+  if (setupterm(term.c_str(), fd, &error) != 0 || error != 1) {
+    traits.cursor_shapes = xterm_like ? CursorShapes::Decscusr : CursorShapes::None;
+    return finish({});
   }
+  traits.cursor_addressing = !capability("cup").empty();
   traits.colours.rgb_flag = tigetflag("RGB") == 1 || tigetflag("Tc") == 1;
   traits.colours.colours = tigetnum("colors");
-  traits.cursor_shapes = !capability("Ss").empty() || xterm_like || traits.colours.inside_tmux;
+  if (linux_console)
+    traits.cursor_shapes = CursorShapes::LinuxConsole;  // it would print DECSCUSR's final "q"
+  else if (!capability("Ss").empty() || xterm_like || traits.colours.front == FrontTerminal::Tmux)
+    traits.cursor_shapes = CursorShapes::Decscusr;
   if (const std::string enter = capability("smcup"); !enter.empty()) {
     traits.enter_alternate_screen = enter;
     traits.leave_alternate_screen = capability("rmcup");
@@ -76,6 +109,19 @@ TerminalTraits probe_terminal(int fd) {
     traits.leave_alternate_screen = "\x1b[H\x1b[2J";
   }
   traits.keys = key_strings();
+  AlternateCharset alternate{capability("smacs"), capability("rmacs"), alternate_characters(capability("acsc")),
+                             capability("enacs")};
   del_curterm(cur_term);
-  return traits;
+  return finish(std::move(alternate));
+}
+
+std::string session_enter_text(const TerminalTraits& traits) {
+  return traits.enter_alternate_screen + traits.charset.alternate().prepare + "\x1b[?7l\x1b[?25l";
+}
+
+std::string session_restore_text(const TerminalTraits& traits) {
+  std::string text = "\x1b[0m" + traits.charset.alternate().leave;
+  if (traits.cursor_shapes == CursorShapes::Decscusr) text += "\x1b[0 q";
+  if (traits.cursor_shapes == CursorShapes::LinuxConsole) text += "\x1b[?0c";
+  return text + "\x1b[?25h\x1b[?7h" + traits.leave_alternate_screen;
 }

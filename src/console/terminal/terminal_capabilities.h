@@ -1,20 +1,39 @@
-// What the terminal on a file descriptor can do, from its terminfo entry and
-// the environment. Nothing is asked of the terminal itself, so nothing can
-// hang waiting for an answer.
+// What the terminal on a file descriptor can do, from its terminfo entry,
+// the locale and the environment. Nothing is asked of the terminal itself,
+// so nothing can hang waiting for an answer.
 #pragma once
 
 #include <string>
 
+#include "console/terminal/cell_blocks.h"
+#include "console/terminal/terminal_charset.h"
 #include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_keys.h"
 
+// How the terminal is told the cursor's shape, if at all.
+enum class CursorShapes { None, Decscusr, LinuxConsole };
+
 struct TerminalTraits {
+  // Able to put the cursor anywhere (terminfo's cup): the program needs it.
+  bool cursor_addressing = true;
   ColourFacts colours;
-  bool cursor_shapes = false;  // takes DECSCUSR
+  CursorShapes cursor_shapes = CursorShapes::None;
+  TerminalCharset charset;
+  BlockSet blocks = BlockSet::Unicode;  // the richest the charset and the font allow
   // Without a terminfo entry, the xterm forms.
   std::string enter_alternate_screen = "\x1b[?1049h";
   std::string leave_alternate_screen = "\x1b[?1049l";
   KeySequences keys;  // the terminal's own key strings
 };
 
-TerminalTraits probe_terminal(int fd);
+// `codeset`: the locale's character set (locale_codeset()).
+TerminalTraits probe_terminal(int fd, const std::string& codeset);
+
+// What puts the terminal into the program's mode: the second screen, no
+// autowrap (the bottom-right cell must not scroll), the cursor hidden, the
+// alternate character set made ready where it needs that.
+std::string session_enter_text(const TerminalTraits& traits);
+
+// What gives it back: colours reset, the normal character set, the user's
+// cursor shape, the cursor shown, autowrap, the normal screen.
+std::string session_restore_text(const TerminalTraits& traits);

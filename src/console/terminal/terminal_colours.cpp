@@ -37,13 +37,21 @@ struct FixedColours {
 }  // namespace
 
 ColourDepth choose_colour_depth(const ColourFacts& facts) {
-  // tmux takes 24-bit colours even when its own terminfo entry does not say
-  // so, and turns them into what the terminal outside it can show.
-  if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.rgb_flag || facts.inside_tmux)
-    return ColourDepth::TrueColour;
-  if (facts.colours >= 256) return ColourDepth::Colours256;
-  if (facts.colours >= 16) return ColourDepth::Colours16;
-  return ColourDepth::Colours8;
+  const ColourDepth fixed = facts.colours >= 256                     ? ColourDepth::Colours256
+                            : facts.colours >= 16 || facts.bright_codes ? ColourDepth::Colours16
+                                                                     : ColourDepth::Colours8;
+  switch (facts.front) {
+    // tmux takes 24-bit colours even when its own terminfo entry does not
+    // say so, and turns them into what the terminal outside it can show.
+    case FrontTerminal::Tmux: return ColourDepth::TrueColour;
+    // screen drops 24-bit colours, but takes 256 whatever its entry says and
+    // turns them into what the terminal outside it can show.
+    case FrontTerminal::Screen: return ColourDepth::Colours256;
+    case FrontTerminal::LinuxConsole: return fixed;
+    case FrontTerminal::Other: break;
+  }
+  if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.rgb_flag) return ColourDepth::TrueColour;
+  return fixed;
 }
 
 int nearest_fixed_colour(Rgb colour) {

@@ -6,14 +6,23 @@
 
 #include "console/picture.h"
 
+// Colours8 has no bright backgrounds; bright foregrounds are bold there.
 enum class ColourDepth { TrueColour, Colours256, Colours16, Colours8 };
+
+// Which terminal is really in front of the program, as far as its type and
+// the environment tell: variables such as COLORTERM and TMUX are inherited by
+// programs started inside other terminals and count only where they fit.
+enum class FrontTerminal { Other, Tmux, Screen, LinuxConsole };
 
 // What the environment and the terminfo entry tell about colours.
 struct ColourFacts {
+  FrontTerminal front = FrontTerminal::Other;
   std::string colorterm;      // $COLORTERM
-  bool inside_tmux = false;   // $TMUX set, or a tmux terminal type
   bool rgb_flag = false;      // terminfo's RGB or Tc
   int colours = 8;            // terminfo's colors, -1 when unknown
+  // A terminal type known to take the bright colours of SGR 90-97 and
+  // 100-107 even where its terminfo entry counts only 8.
+  bool bright_codes = false;
 };
 
 ColourDepth choose_colour_depth(const ColourFacts& facts);

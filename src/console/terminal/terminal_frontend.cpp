@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <memory>
 #include <optional>
 
@@ -61,12 +62,20 @@ SixelPolicy sixel_policy_here() {
 // Keeps the terminal in step with the screen.
 class Presenter {
  public:
-  Presenter(TerminalSession& session, ScreenFeed& feed, ColourDepth depth, bool cursor_shapes)
-      : session_(session), feed_(feed), picture_(depth, cursor_shapes), model_(std::make_unique<ScreenModel>()) {
+  Presenter(TerminalSession& session, ScreenFeed& feed, const TerminalTraits& traits)
+      : session_(session),
+        feed_(feed),
+        picture_({choose_colour_depth(traits.colours), traits.cursor_shapes, traits.charset},
+                 block_rules(traits.blocks, traits.charset, choose_colour_depth(traits.colours) != ColourDepth::Colours8)),
+        model_(std::make_unique<ScreenModel>()) {
     if (policy_ == SixelPolicy::Sixel) picture_.use_sixel(sixel_cell_size(policy_, nullptr, size_.cell));
   }
 
-  bool fits() const { return fits_console(size_.rows, size_.columns); }
+  // Large enough for the console on some screen (24 rows may do).
+  bool may_fit() const { return size_.rows >= screen_rows - 1 && size_.columns >= screen_columns; }
+
+  // The notice stands instead of the picture: keys typed now must wait.
+  bool picture_hidden() const { return picture_.notice_shown() || !may_fit(); }
 
   // The terminal was disturbed (resized, or used by the shell meanwhile):
   // the next frame draws everything.
@@ -76,7 +85,6 @@ class Presenter {
     // A new font size comes with a resize.
     if (picture_.uses_sixel()) picture_.use_sixel(sixel_cell_size(policy_, asked_ ? &answers_ : nullptr, size_.cell));
     whole_ = true;
-    notice_shown_ = false;
   }
 
   // Once the console is shown, the terminal is asked whether it shows images;
@@ -100,21 +108,16 @@ class Presenter {
   }
 
   void present() {
-    if (!fits()) {
-      if (!notice_shown_) session_.write(picture_.notice(size_.rows, size_.columns));
-      notice_shown_ = true;
-      return;
-    }
-    if (whole_) {
-      feed_.take(*model_);
-    } else if (!feed_.take_if_changed(*model_)) {
-      return;
-    }
+    bool changed = whole_;
+    if (whole_) feed_.take(*model_);
+    else changed = feed_.take_if_changed(*model_);
+    whole_ = false;
+    // Unchanged: only a notice not yet shown on a terminal far too small.
+    if (!changed && (drawn_ || picture_.notice_shown() || may_fit())) return;
     const bool mode_switched = model_->mode_switches != shown_mode_switches_;
     session_.write(picture_.update(*model_, size_.rows, size_.columns, mode_switched));
-    drawn_ = true;
+    if (!picture_.notice_shown()) drawn_ = true;
     shown_mode_switches_ = model_->mode_switches;
-    whole_ = false;
   }
 
  private:
@@ -124,7 +127,6 @@ class Presenter {
   std::unique_ptr<ScreenModel> model_;
   TerminalSize size_ = terminal_size();
   bool whole_ = false;
-  bool notice_shown_ = false;
   bool drawn_ = false;
   const SixelPolicy policy_ = sixel_policy_here();
   TerminalAnswers answers_;
@@ -141,9 +143,24 @@ class Presenter {
   end_by_signal(signal_number);
 }
 
-void push_keys(const std::vector<std::string>& keys) {
-  for (const std::string& key : keys) push_key(key);
-}
+// Keys typed while the picture cannot be shown wait until it is shown
+// again: nobody types blind into a form they cannot see.
+class KeyGate {
+ public:
+  void give(std::vector<std::string> keys, bool held) {
+    for (std::string& key : keys) {
+      if (held) waiting_.push_back(std::move(key));
+      else push_key(std::move(key));
+    }
+  }
+  void release() {
+    for (std::string& key : waiting_) push_key(std::move(key));
+    waiting_.clear();
+  }
+
+ private:
+  std::vector<std::string> waiting_;
+};
 
 // Milliseconds from now to the earlier deadline, rounded up, for poll(); -1
 // (no time limit) when there is none.
@@ -161,13 +178,21 @@ int run_in_terminal(const std::function<void()>& program) {
     std::fputs("autokosten: Ein- und Ausgabe müssen ein Terminal sein.\n", stderr);
     return 2;
   }
-  const TerminalTraits traits = probe_terminal(STDOUT_FILENO);
+  const TerminalTraits traits = probe_terminal(STDOUT_FILENO, locale_codeset());
+  if (!traits.cursor_addressing) {
+    const char* term = std::getenv("TERM");
+    const std::string message = std::string("autokosten: Das Terminal (TERM=") + (term ? term : "") +
+                                ") kann den Cursor nicht setzen; das Programm braucht ein Terminal mit Cursorsteuerung.";
+    std::fputs((traits.charset.text(message) + '\n').c_str(), stderr);
+    return 2;
+  }
   TerminalSession session(STDIN_FILENO, STDOUT_FILENO, traits);
   KeyDecoder decoder(traits.keys);
+  KeyGate keys;
   // The feed before the program: its first change must already wake us.
   WakeFd screen_changed;
   ScreenFeed feed([&screen_changed] { screen_changed.wake(); });
-  Presenter presenter(session, feed, choose_colour_depth(traits.colours), traits.cursor_shapes);
+  Presenter presenter(session, feed, traits);
   ProgramRunner runner(
       [&program] {
         prepare_thread_for_crashes();
@@ -178,7 +203,7 @@ int run_in_terminal(const std::function<void()>& program) {
   // Nothing is written before the program has drawn, unless the terminal is
   // too small for it.
   std::optional<Clock::time_point> frame_due;
-  if (!presenter.fits()) frame_due = Clock::now();
+  if (!presenter.may_fit()) frame_due = Clock::now();
   Clock::time_point last_frame{};
   const auto frame_wanted = [&](Clock::time_point earliest) {
     const Clock::time_point due = std::max(earliest, last_frame + frame_interval);
@@ -222,11 +247,12 @@ int run_in_terminal(const std::function<void()>& program) {
       if (count <= 0) end_at_once(session, SIGHUP);  // the terminal went away
       const std::string_view input(bytes, static_cast<std::size_t>(count));
       if (presenter.read_answers(input, now)) frame_wanted(now);
-      push_keys(decoder.feed(input, now));
+      keys.give(decoder.feed(input, now), presenter.picture_hidden());
     }
-    push_keys(decoder.expire(now));
+    keys.give(decoder.expire(now), presenter.picture_hidden());
     if (frame_due && now >= *frame_due) {
       presenter.present();
+      if (!presenter.picture_hidden()) keys.release();
       presenter.ask_for_images(now);
       last_frame = now;
       frame_due.reset();

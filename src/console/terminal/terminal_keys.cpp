@@ -211,6 +211,12 @@ KeyDecoder::KeyDecoder(KeySequences terminal_sequences) : terminal_sequences_(st
 
 std::vector<std::string> KeyDecoder::feed(std::string_view bytes, Clock::time_point now) {
   std::vector<std::string> keys = expire(now);
+  if (lone_escape_at_ && pending_.empty() && !bytes.empty() && (bytes[0] == '[' || bytes[0] == 'O') &&
+      now - *lone_escape_at_ < late_rest) {
+    pending_.push_back(esc);  // empty before: the ESC that went ahead
+    drop_next_ = true;
+  }
+  lone_escape_at_.reset();
   pending_.append(bytes);
   last_input_ = now;
   decode(keys, false);
@@ -233,7 +239,9 @@ void KeyDecoder::decode(std::vector<std::string>& keys, bool settle) {
   while (done < pending_.size()) {
     Step step = parse(std::string_view(pending_).substr(done), settle, terminal_sequences_);
     if (step.incomplete) break;
-    if (step.key) keys.push_back(std::move(*step.key));
+    if (settle && step.length == 1 && done + 1 == pending_.size() && pending_[done] == esc) lone_escape_at_ = last_input_;
+    if (step.key && !drop_next_) keys.push_back(std::move(*step.key));
+    drop_next_ = false;
     done += step.length;
   }
   pending_.erase(0, done);

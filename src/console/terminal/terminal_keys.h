@@ -22,8 +22,12 @@ class KeyDecoder {
 
   // How long a lone ESC, or the beginning of a sequence, waits for more bytes
   // before it counts as the Escape key (or is dropped). Terminals send a
-  // sequence in one write; a local split arrives well within this.
-  static constexpr std::chrono::milliseconds sequence_timeout{25};
+  // sequence in one write; a split on a slow link mostly arrives within this.
+  static constexpr std::chrono::milliseconds sequence_timeout{50};
+  // A key's rest ("[D", "O" and a letter) that comes within this after its
+  // ESC was already taken as Escape is dropped, not typed: by then the key
+  // is lost, but its letters must not act as keys of their own.
+  static constexpr std::chrono::milliseconds late_rest{500};
 
   explicit KeyDecoder(KeySequences terminal_sequences = {});
 
@@ -44,4 +48,6 @@ class KeyDecoder {
   KeySequences terminal_sequences_;
   std::string pending_;
   Clock::time_point last_input_{};
+  std::optional<Clock::time_point> lone_escape_at_;  // an ESC that timed out into Escape
+  bool drop_next_ = false;                           // the next key is a late rest
 };

@@ -1,6 +1,9 @@
 #include "console/terminal/terminal_picture.h"
 
-TerminalPicture::TerminalPicture(ColourDepth depth, bool cursor_shapes) : canvas_(depth, cursor_shapes) {}
+#include <utility>
+
+TerminalPicture::TerminalPicture(CanvasStyle style, const BlockRules& blocks)
+    : canvas_(std::move(style)), viewer_(blocks) {}
 
 void TerminalPicture::use_sixel(std::optional<CellSize> cell) {
   if (cell)
@@ -13,6 +16,7 @@ void TerminalPicture::use_sixel(std::optional<CellSize> cell) {
 void TerminalPicture::forget() {
   canvas_.forget();
   if (image_) image_->forget();
+  notice_shown_ = false;
 }
 
 std::string TerminalPicture::update(const ScreenModel& model, int rows, int columns, bool whole) {
@@ -22,22 +26,25 @@ std::string TerminalPicture::update(const ScreenModel& model, int rows, int colu
   // Blocks after an image, or an image after blocks: start afresh, so no
   // part of either is left.
   if (image != image_shown_) whole = true;
+  const ScreenView& view = viewer_.view_of(model, image);
+  const std::optional<Placement> placement = place_console(view, rows, columns);
+  if (!placement) {
+    if (image_) image_->forget();
+    image_shown_ = false;
+    if (notice_shown_) return {};
+    notice_shown_ = true;
+    return canvas_.notice(rows, columns, rows_needed(view));
+  }
+  notice_shown_ = false;
   image_shown_ = image;
-  const Placement placement = centred(rows, columns);
-  std::string out = canvas_.update(viewer_.view_of(model, image), placement, whole);
+  std::string out = canvas_.update(view, *placement, whole);
   if (image) {
     if (whole) image_->forget();
-    const std::string drawn = image_->update(model, placement);
+    const std::string drawn = image_->update(model, *placement);
     if (!drawn.empty()) {
       out += drawn;
       canvas_.forget_cursor();
     }
   }
   return out;
-}
-
-std::string TerminalPicture::notice(int rows, int columns) {
-  if (image_) image_->forget();
-  image_shown_ = false;
-  return canvas_.notice(rows, columns);
 }

@@ -14,19 +14,20 @@
 
 class TerminalPicture {
  public:
-  TerminalPicture(ColourDepth depth, bool cursor_shapes);
+  TerminalPicture(CanvasStyle style, const BlockRules& blocks);
 
   // Sixel images at that cell size from now on, or blocks without one. The
   // next update redraws everything.
   void use_sixel(std::optional<CellSize> cell);
   bool uses_sixel() const { return image_.has_value(); }
 
-  // Bytes that show `model` on a terminal of `rows` x `columns` that fits the
-  // console. `whole`: clear and draw everything, as after a mode switch.
+  // Bytes that show `model` on a terminal of `rows` x `columns`. `whole`:
+  // clear and draw everything, as after a mode switch. Where the console
+  // cannot be shown there, a notice instead (written once).
   std::string update(const ScreenModel& model, int rows, int columns, bool whole);
 
-  // A notice instead of the console, on a terminal too small for it.
-  std::string notice(int rows, int columns);
+  // The notice stands instead of the console.
+  bool notice_shown() const { return notice_shown_; }
 
   // The terminal's contents are unknown (it was used by someone else).
   void forget();
@@ -36,4 +37,5 @@ class TerminalPicture {
   ScreenViewer viewer_;
   std::optional<SixelScreen> image_;
   bool image_shown_ = false;
+  bool notice_shown_ = false;
 };

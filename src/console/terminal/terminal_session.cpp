@@ -102,13 +102,8 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, const TerminalTrai
   signal_state.input_fd = input_fd;
   signal_state.output_fd = output_fd;
 
-  // Program mode: alternate screen, no autowrap (the bottom-right cell must
-  // not scroll), cursor hidden.
-  enter_text_ = traits.enter_alternate_screen + "\x1b[?7l\x1b[?25l";
-  // Back: colours reset, the user's cursor shape, cursor shown, autowrap, the
-  // normal screen.
-  const std::string restore = std::string("\x1b[0m") + (traits.cursor_shapes ? "\x1b[0 q" : "") +
-                              "\x1b[?25h\x1b[?7h" + traits.leave_alternate_screen;
+  enter_text_ = session_enter_text(traits);
+  const std::string restore = session_restore_text(traits);
   signal_state.restore_length = std::min(restore.size(), sizeof signal_state.restore_text);
   std::memcpy(signal_state.restore_text, restore.data(), signal_state.restore_length);
 

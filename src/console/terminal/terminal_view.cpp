@@ -17,7 +17,7 @@ CursorStyle cursor_style(CursorShape shape) {
   return large ? CursorStyle::BlinkingBlock : CursorStyle::BlinkingUnderline;
 }
 
-ScreenView view_of(const ScreenModel& model) { return ScreenViewer().view_of(model); }
+ScreenView view_of(const ScreenModel& model, const BlockRules& rules) { return ScreenViewer(rules).view_of(model); }
 
 const ScreenView& ScreenViewer::view_of(const ScreenModel& model, bool image_on_top) {
   const bool graphics = model.mode == ScreenMode::GraphicsMode;
@@ -29,16 +29,19 @@ const ScreenView& ScreenViewer::view_of(const ScreenModel& model, bool image_on_
       if (graphics && !model.cell_is_text[index] && image_on_top) {
         view_.cell(r, c) = TerminalCell{U' ', 0, 0};
         is_block_[index] = false;
+        view_.is_text[index] = false;
       } else if (graphics && !model.cell_is_text[index]) {
         const CellPixels pixels = cell_pixels(model, r, c);
         if (!is_block_[index] || pixels != blocks_[index]) {
-          view_.cell(r, c) = block_for_cell(pixels);
+          view_.cell(r, c) = block_for_cell(pixels, rules_);
           blocks_[index] = pixels;
           is_block_[index] = true;
         }
+        view_.is_text[index] = false;
       } else {
         view_.cell(r, c) = text_cell(model.cells[index]);
         is_block_[index] = false;
+        view_.is_text[index] = true;
       }
     }
   }

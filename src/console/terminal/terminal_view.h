@@ -22,24 +22,28 @@ struct CursorView {
 
 struct ScreenView {
   std::array<TerminalCell, screen_rows * screen_columns> cells{};
+  // Cells that show text (every cell in text mode), not drawing.
+  std::array<bool, screen_rows * screen_columns> is_text{};
   CursorView cursor;
 
   TerminalCell& cell(int r, int c) { return cells[(r - 1) * screen_columns + (c - 1)]; }
   const TerminalCell& cell(int r, int c) const { return cells[(r - 1) * screen_columns + (c - 1)]; }
 };
 
-ScreenView view_of(const ScreenModel& model);
+ScreenView view_of(const ScreenModel& model, const BlockRules& rules = {});
 
 // Builds the views of successive models, working a graphics cell's block
 // character out again only when its pixels changed: during the chart's
 // animation few cells change from one frame to the next.
 class ScreenViewer {
  public:
+  explicit ScreenViewer(const BlockRules& rules = {}) : rules_(rules) {}
   // `image_on_top`: the graphics screen's drawing is shown as an image over
   // the cells, which are then black blanks under it; printed text stays text.
   const ScreenView& view_of(const ScreenModel& model, bool image_on_top = false);
 
  private:
+  BlockRules rules_;
   ScreenView view_;
   std::array<CellPixels, screen_rows * screen_columns> blocks_{};  // pixels behind each block cell
   std::array<bool, screen_rows * screen_columns> is_block_{};

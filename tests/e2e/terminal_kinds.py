@@ -1,0 +1,160 @@
+# The terminal front-end in the terminals people run it in, each on a
+# pseudo-terminal of its own replayed through a VT emulator: a single-byte
+# locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
+# backgrounds, the Linux console, terminals without cursor addressing, and
+# a cursor key split across a slow link.
+import subprocess
+import sys
+import time
+
+from pty_terminal import Terminal, environment, expect, run_tests
+
+binary = sys.argv[1]
+FIGURES = ["1000", "8", "1.50", "300", "250"]
+FIELD_ROW = " " * 18 + "Monatlich zur{}ckgelegte Strecke : ------ km"
+
+
+def form_shown(t):
+    return "Strecke" in t.row(10) and t.cursor() == (10, 53, True)
+
+
+def prompt_shown(t):
+    return "Neue Berechnung <J/N>?" in t.row(9)
+
+
+def chart_of(t):
+    t.wait_for("the form", lambda: form_shown(t))
+    for figure in FIGURES:
+        t.type(figure + "\r")
+    t.wait_for("the chart and its prompt", lambda: prompt_shown(t), seconds=20)
+
+
+def end_with(t, key, status=0):
+    t.type(key)
+    seen = t.wait_exit()
+    expect(seen == status, f"exit status {status}", seen)
+
+
+def started(**env):
+    utf8 = env.pop("utf8", True)
+    return Terminal(binary, environment(**env), utf8=utf8)
+
+
+def installed(name):
+    return name in subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+
+
+def single_byte_locales():
+    expect(installed("de_DE"), "locale de_DE (ISO-8859-1) installed (scripts/install-deps.sh test makes it)")
+    for lang, umlaut in (("de_DE", "ü"), ("C", "u")):
+        t = started(TERM="xterm", LANG=lang, utf8=False)
+        try:
+            t.wait_for(f"the form in LANG={lang}", lambda: form_shown(t))
+            expect(t.row(10).rstrip() == FIELD_ROW.format(umlaut), f"field row in LANG={lang}", repr(t.row(10)))
+            chart_of(t)
+            controls = sorted({b for b in t.output if 0x80 <= b < 0xA0})
+            expect(not controls, f"no C1 control byte in LANG={lang}", controls)
+            if lang == "C":
+                expect(max(t.output) < 0x80, "only ASCII in LANG=C")
+            expect(t.row(4)[6:14] == " 2290 DM", "figures in place", repr(t.row(4)))
+            expect(t.row(13)[25:45] == "─" * 20, "grid line from the line-drawing set", repr(t.row(13)))
+            end_with(t, "n")
+        finally:
+            t.close()
+
+
+# (pyte calls yellow brown.)
+# What a cell shows as its colour: the ink of a full block (bold makes it
+# bright on these terminals), else the background of a blank.
+def visible(cell):
+    if cell.data == "█":
+        return ("bright" if cell.bold and not cell.fg.startswith("bright") else "") + cell.fg
+    if cell.data == " ":
+        return cell.bg
+    return f"character {cell.data!r}"
+
+
+def eight_colours():
+    # xterm's own type counts 8 colours but takes bright ones; ansi has none.
+    for term in ("xterm", "ansi"):
+        t = started(TERM=term, LANG="C.UTF-8")
+        try:
+            chart_of(t)
+            faces = {"front": visible(t.cell(15, 12)), "side": visible(t.cell(15, 20)),
+                     "top": t.cell(16, 30).bg, "background": visible(t.cell(12, 40))}
+            expected = {"front": "brightbrown", "side": "brightblack", "top": "white", "background": "black"}
+            expect(faces == expected, f"faces of the first bars with TERM={term}: {expected}", faces)
+            end_with(t, "n")
+        finally:
+            t.close()
+
+
+def linux_console():
+    t = started(TERM="linux", LANG="C.UTF-8")
+    try:
+        t.wait_for("the form", lambda: form_shown(t))
+        expect(b"\x1b[?2c" in t.output, "underline cursor in the console's own form")
+        t.type("\x1b[2~")  # Insert
+        t.wait_for("block cursor", lambda: b"\x1b[?6c" in t.output)
+        t.type("\x1b[2~")
+        chart_of(t)
+        blocks = {c for c in t.output.decode() if "\u2580" <= c <= "\u259f"}
+        expect(blocks <= set("█▀▄▌▐░▒▓"), "only code page 437's blocks", "".join(sorted(blocks)))
+        expect(visible(t.cell(15, 12)) == "brightbrown", "bar front in bright yellow", visible(t.cell(15, 12)))
+        end_with(t, "n")
+        expect(t.output.endswith(b"\x1b[H\x1b[2J") and b"\x1b[?0c" in t.output, "cursor size given back")
+        expect(b" q" not in t.output, "no DECSCUSR, whose q the console would print")
+    finally:
+        t.close()
+
+
+def no_cursor_addressing():
+    for term in ("dumb", None):
+        t = started(TERM=term, LANG="C.UTF-8")
+        try:
+            status = t.wait_exit()
+            expect(status == 2, f"status 2 with TERM={term}", status)
+            expect(b"\x1b" not in t.output, "no escape codes", t.output)
+            error = t.error_text().decode()
+            expect(error.count("\n") == 1 and error.startswith("autokosten: ") and "Cursor" in error,
+                   "one German line on stderr", error)
+        finally:
+            t.close()
+
+
+def split_cursor_key():
+    # ESC and the rest of a cursor key 35 ms apart, as over a slow link. A
+    # run where the pause came out longer than 45 ms does not count.
+    for _ in range(5):
+        t = started(TERM="xterm-256color", LANG="C.UTF-8")
+        try:
+            t.wait_for("the form", lambda: form_shown(t))
+            t.type("4")
+            t.wait_for("4 typed", lambda: t.row(10)[52:58] == "4-----")
+            t.type("\x1b")
+            sent = time.monotonic()
+            time.sleep(0.035)
+            t.type("[D")
+            if time.monotonic() - sent > 0.045:
+                continue
+            t.wait_for("cursor moved left", lambda: t.cursor() == (10, 53, True))
+            expect(t.process.poll() is None, "still running after a split cursor key")
+            # Split by far more: Escape, and the rest is typed nowhere.
+            t.type("\x1b")
+            time.sleep(0.2)
+            t.type("[D")
+            status = t.wait_exit()
+            expect(status == 0, "Escape ends with status 0", status)
+            return
+        finally:
+            t.close()
+    expect(False, "a pause of at most 45 ms in five tries (machine too busy)")
+
+
+sys.exit(run_tests([
+    ("single-byte locales", single_byte_locales),
+    ("8 colours", eight_colours),
+    ("Linux console", linux_console),
+    ("no cursor addressing", no_cursor_addressing),
+    ("split cursor key", split_cursor_key),
+]))
