@@ -38,7 +38,7 @@ bool prompt_shown(const ScreenModel& model) {
 struct Output {
   explicit Output(bool on) : sixel(on) {}
   bool sixel;
-  TerminalCanvas canvas{ColourDepth::TrueColour, true};
+  TerminalCanvas canvas{CanvasStyle{}};
   ScreenViewer viewer;
   SixelScreen image{cell};
 
