@@ -2,8 +2,8 @@
 # Installs the Debian package the way a user would, on a machine that has
 # nothing else: a minimal Debian 12 root made with debootstrap, where
 # `apt-get install ./autokosten_*.deb` must pull in every library it needs.
-# Then the installed program runs there in tmux: the form appears and Escape
-# ends it with status 0. After that, in the same root, the source is built
+# Then the installed program runs there in tmux (the form appears and Escape
+# ends it with status 0) and on an Xvfb display (its window opens). After that, in the same root, the source is built
 # with -DAUTOKOSTEN_WINDOW=OFF from the terminal build's packages alone (no
 # libsdl2-dev, no libpng-dev) and that program is run the same way.
 # Needs root and the Debian mirror; takes minutes, so scripts/test.sh runs
@@ -18,7 +18,7 @@ mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 root=$(mktemp -d)
 unmount_all() {
-  for mount in "$root/dev/pts" "$root/proc"; do
+  for mount in "$root/tmp/.X11-unix" "$root/dev/pts" "$root/proc"; do
     mountpoint -q "$mount" && umount "$mount"
   done
   return 0
@@ -58,7 +58,11 @@ run_in_root() {
   )
 }
 run_in_root /usr/bin/autokosten
-echo "test-package-root: the package installed by apt-get runs"
+# And in a window: the root sees the X server's sockets.
+mkdir -p /tmp/.X11-unix "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+scripts/check-window-opens.sh chroot "$root" /usr/bin/autokosten
+echo "test-package-root: the package installed by apt-get runs in the terminal and in a window"
 
 # The terminal build from source, with no SDL2 or libpng headers in the root.
 build_packages=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev console-setup-linux)
@@ -77,4 +81,4 @@ git ls-files --cached --others --exclude-standard -z |
 chroot "$root" sh -c 'cd /src && cmake -S . -B build-terminal -G Ninja -DAUTOKOSTEN_WINDOW=OFF >/dev/null &&
   cmake --build build-terminal >/dev/null' || exit 1
 run_in_root /src/build-terminal/autokosten
-echo "test-package-root: 2 passed, 0 failed"
+echo "test-package-root: 3 passed, 0 failed"

@@ -3,7 +3,8 @@
 # contents, that dpkg-shlibdeps' dependencies cover every library the binary
 # loads, lintian, the desktop entry and the icons; then installs the build
 # with `cmake --install` into a temporary prefix and runs the installed
-# binary in tmux: the form appears and Escape ends it with status 0.
+# binary on an Xvfb display (its window opens) and in tmux: the form appears
+# and Escape ends it with status 0.
 # scripts/test-package-root.sh installs the package itself into a fresh
 # Debian root instead (slower, not part of scripts/test.sh).
 set -euo pipefail
@@ -83,6 +84,8 @@ cmake --install build-package --prefix "$tmp/prefix" >/dev/null
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$tmp/packaged"
 cmp -s "$tmp/installed" "$tmp/packaged" || fail "cmake --install and the package differ: $(diff "$tmp/installed" "$tmp/packaged")"
 binary=$tmp/prefix/bin/autokosten
+# On a display it finds its window module in the installed tree.
+scripts/check-window-opens.sh "$binary"
 # shellcheck source=../tests/e2e/terminal_tmux_lib.sh
 source tests/e2e/terminal_tmux_lib.sh
 trap 'cleanup; rm -rf "$tmp"' EXIT
