@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "console/graphics.h"
+#include "console/keyboard.h"
+#include "console/program_runner.h"
 #include "console/testing.h"
 #include "console/text_screen.h"
 #include "support/screen_text.h"
@@ -107,6 +109,25 @@ TEST_F(ScreenFeedTest, AFeedMadeLaterReportsOnlyChangesFromThenOn) {
   print_text("!");
   EXPECT_TRUE(woken(later_changed, woken_within_ms));
   EXPECT_TRUE(later.take_if_changed(*copy_));
+}
+
+// A front-end holding a frame back after a change shows it as soon as the
+// program waits for a key: the feed is woken once more then.
+TEST_F(ScreenFeedTest, TheProgramComingToRestWakesAFeedWithAChangeNotYetTaken) {
+  EXPECT_FALSE(feed_.at_rest());
+  ProgramRunner program([] {
+    print_text("Form");
+    poll_key();
+  });
+  std::uint64_t wakes = 0;
+  while (wakes < 2 && woken(changed_, woken_within_ms)) wakes += wake_ups(changed_);
+  EXPECT_EQ(wakes, 2u) << "the change, then the rest";
+  EXPECT_TRUE(feed_.at_rest());
+  ASSERT_TRUE(feed_.take_if_changed(*copy_));
+  EXPECT_EQ(row_text(*copy_, 1, 1, 4), "Form");
+  EXPECT_FALSE(woken(changed_, left_asleep_ms)) << "nothing new while it stays at rest";
+  program.stop();
+  EXPECT_EQ(program.wait(), std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "console/program_end.h"
 #include "console/program_waits.h"
+#include "console/shared_screen.h"
 #include "console/testing.h"
 
 namespace {
@@ -38,6 +39,9 @@ std::string poll_key() {
   std::unique_lock lock(b.mutex);
   if (b.stopping) throw ProgramStopped{};
   if (!b.keys.empty()) return pop_oldest(b);
+  lock.unlock();
+  screen_at_rest();
+  lock.lock();
   if (b.wait) {
     const KeyWait wait = b.wait;
     lock.unlock();

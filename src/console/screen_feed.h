@@ -38,8 +38,16 @@ class ScreenFeed {
   // Copies the screen as it is now and arms the wake-up.
   void take(ScreenModel& copy);
 
+  // True while the program waits for a key and has not changed the screen
+  // since it began to: a copy taken now is the whole of what it drew. The
+  // feed is woken when the program comes to rest with a change it has not
+  // taken, so a front-end can hold a frame back for a moment after a change
+  // and still show the rest at once.
+  bool at_rest() const;
+
  private:
   friend class ScreenChange;
+  friend void screen_at_rest();
   std::function<void()> wake_;
   std::uint64_t taken_version_ = 0;
   bool armed_ = true;

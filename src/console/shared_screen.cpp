@@ -17,6 +17,8 @@ struct SharedScreen {
   std::mutex mutex;
   ScreenModel model;
   std::vector<ScreenFeed*> feeds;
+  // The version the screen had when the program last began to wait for a key.
+  std::uint64_t rest_version = ~std::uint64_t{0};
 };
 
 // Made at first use, not kept as a ready-made image: the model's defaults
@@ -40,6 +42,23 @@ ScreenChange::~ScreenChange() {
     feed->armed_ = false;
     if (feed->wake_) feed->wake_();
   }
+}
+
+void screen_at_rest() {
+  std::lock_guard lock(shared().mutex);
+  const std::uint64_t version = shared().model.version;
+  if (shared().rest_version == version) return;
+  shared().rest_version = version;
+  for (ScreenFeed* feed : shared().feeds) {
+    if (feed->taken_version_ == version) continue;
+    feed->armed_ = false;
+    if (feed->wake_) feed->wake_();
+  }
+}
+
+bool ScreenFeed::at_rest() const {
+  std::lock_guard lock(shared().mutex);
+  return shared().rest_version == shared().model.version;
 }
 
 ScreenFeed::ScreenFeed(std::function<void()> wake) : wake_(std::move(wake)) {

@@ -24,3 +24,8 @@ class ScreenChange {
   ScreenModel& model_;
   bool cancelled_ = false;
 };
+
+// The program waits for a key: what it drew so far is all it draws for now.
+// Feeds with a change not yet taken are woken (again), so a front-end that
+// is letting a burst of changes settle can show it at once.
+void screen_at_rest();

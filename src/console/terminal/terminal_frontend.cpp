@@ -29,9 +29,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Frames go out only after the screen changed, at most 60 a second: during
 // the chart's animation changes are coalesced into the next frame. A change
-// after a quiet spell waits a moment for the rest of what the program does
-// at once (the whole form, the effect of a key), so that is what the first
-// frame shows.
+// after a quiet spell waits for the rest of what the program does at once
+// (the whole form, the effect of a key) until the program waits for a key
+// again, a moment at most, so that is what the frame shows.
 constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
 constexpr auto settle_time = std::chrono::milliseconds(1);
 // A terminal that has not answered by then is taken to show no images.
@@ -238,7 +238,7 @@ int run_in_terminal(const std::function<void()>& program) {
     }
     if (watched[2].revents & POLLIN) {
       screen_changed.clear();
-      frame_wanted(now + settle_time);
+      frame_wanted(feed.at_rest() ? now : now + settle_time);
     }
     if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char bytes[4096];

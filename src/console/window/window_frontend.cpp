@@ -30,8 +30,9 @@ bool set(const char* variable) {
 
 using Clock = std::chrono::steady_clock;
 // At most 60 frames a second while the screen changes. A change after a
-// quiet spell waits a moment for the rest of what the program does at once
-// (the whole form, the effect of a key), so that is what the frame shows.
+// quiet spell waits for the rest of what the program does at once (the
+// whole form, the effect of a key) until the program waits for a key again,
+// a moment at most, so that is what the frame shows.
 constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
 constexpr auto settle_time = std::chrono::milliseconds(1);
 
@@ -144,7 +145,8 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     }
     const Clock::time_point now = Clock::now();
     if (changed || redraw) {
-      const Clock::time_point due = std::max(changed ? now + settle_time : now, last_frame + frame_interval);
+      const bool settle = changed && !feed.at_rest();
+      const Clock::time_point due = std::max(settle ? now + settle_time : now, last_frame + frame_interval);
       frame_due = frame_due ? std::min(*frame_due, due) : due;
     }
     // A blink edge that has come is served by the refresh below as well.
