@@ -32,7 +32,7 @@ class TerminalPictureTest : public ::testing::Test {
   }
   std::string update(int rows = 26, bool whole = false) { return picture.update(model, rows, 80, whole); }
 
-  TerminalPicture picture{ColourDepth::TrueColour, true};
+  TerminalPicture picture{CanvasStyle{}, BlockRules{}};
   ScreenModel model;
 };
 
@@ -74,7 +74,7 @@ TEST_F(TerminalPictureTest, TextScreenAndNoticeClearTheImageAndTheNextImageIsWho
 
   model.mode = ScreenMode::GraphicsMode;
   EXPECT_EQ(image_rows(update(26, true)), 25);
-  EXPECT_TRUE(has(picture.notice(20, 60), clear_all));
+  EXPECT_TRUE(has(picture.update(model, 20, 60, false), clear_all)) << "the notice";
   EXPECT_EQ(image_rows(update()), 25) << "all of it again after the notice";
 }
 
