@@ -26,9 +26,13 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long cases_per_operation = 500'000;  // the sanitizer build runs some 20 times slower
+// The sanitizer build runs some 5 times slower: fewer random cases, and
+// every 4th entry text.
+constexpr long cases_per_operation = 2'000'000;
+constexpr long entry_text_stride = 4;
 #else
 constexpr long cases_per_operation = 10'000'000;
+constexpr long entry_text_stride = 1;
 #endif
 
 __extension__ typedef unsigned __int128 u128;
@@ -99,27 +103,36 @@ class Draw {
         const int length = between(1, 64);
         return ((rng_() | 1) << (64 - length)) | top;
       }
-      case 1: return ~std::uint64_t{0} - (rng_() & 0xff);
-      case 2: return top + (rng_() & 0xff);
+      case 1:
+        return ~std::uint64_t{0} - (rng_() & 0xff);
+      case 2:
+        return top + (rng_() & 0xff);
       case 3: {  // a tie, or one unit beside it, at a random place
         const int place = between(1, 63);
         const std::uint64_t half = std::uint64_t{1} << (place - 1);
         const std::uint64_t low = half + static_cast<std::uint64_t>(between(-1, 1));
         return (rng_() & ~((half << 1) - 1)) | (low & ((half << 1) - 1)) | top;
       }
-      case 4: return (rng_() & (~std::uint64_t{0} << 40)) | top;  // a single's significand
-      default: return rng_() | top;
+      case 4:
+        return (rng_() & (~std::uint64_t{0} << 40)) | top;  // a single's significand
+      default:
+        return rng_() | top;
     }
   }
 
   // Unbiased exponent of the leading bit.
   int exponent() {
     switch (below(8)) {
-      case 0: return between(-16382, 16383);
-      case 1: return between(16370, 16383);
-      case 2: return between(-16382 - 70, -16370);  // subnormal results and operands
-      case 3: return between(-160, 140);           // singles' range
-      default: return between(-25, 57);            // the program's values, 1e-7 to 1e17
+      case 0:
+        return between(-16382, 16383);
+      case 1:
+        return between(16370, 16383);
+      case 2:
+        return between(-16382 - 70, -16370);  // subnormal results and operands
+      case 3:
+        return between(-160, 140);  // singles' range
+      default:
+        return between(-25, 57);  // the program's values, 1e-7 to 1e17
     }
   }
 
@@ -153,7 +166,8 @@ class Draw {
         if (!(m >> 63)) m = a.significand();
         return value(a_exponent + between(-1, 1), m);
       }
-      default: return value();
+      default:
+        return value();
     }
   }
 
@@ -265,8 +279,8 @@ TEST(CrossCheck, RandomHardOperandPairsCompareAsTheProcessorDoes) {
     const ExtendedFloat a = d.below(20) ? d.value() : d.below(2) ? ExtendedFloat::quiet_nan() : ExtendedFloat();
     const ExtendedFloat b = d.below(8) ? d.partner(a) : d.below(2) ? a : -a;
     const long double x = to_hardware(a), y = to_hardware(b);
-    const bool ours[] = {a < b, a <= b, a == b, a != b, a > b, a >= b};
-    const bool want[] = {x < y, x <= y, x == y, x != y, x > y, x >= y};
+    const bool ours[] = {a<b, a <= b, a == b, a != b, a> b, a >= b};
+    const bool want[] = {x<y, x <= y, x == y, x != y, x> y, x >= y};
     mismatches.check(std::memcmp(ours, want, sizeof ours) == 0, [&] { return show(x) + " against " + show(y); });
   }
   EXPECT_EQ(mismatches.count(), 0);
@@ -307,16 +321,14 @@ ExtendedFloat near_int16(Draw& d) { return d.below(8) ? d.value(d.between(-2, 16
 
 const UnaryOperation unary_operations[] = {
     {"Floor", [](ExtendedFloat a, long double x) { return same(floor(a), std::floor(x)); }, near_integers},
-    {"IntegerPart", [](ExtendedFloat a, long double x) { return same(integer_part(a), std::floor(x)); },
-     near_integers},
+    {"IntegerPart", [](ExtendedFloat a, long double x) { return same(integer_part(a), std::floor(x)); }, near_integers},
     {"NearestInteger", [](ExtendedFloat a, long double x) { return same(nearest_integer(a), std::nearbyint(x)); },
      near_integers},
     {"ToSingle", [](ExtendedFloat a, long double x) { return same_single(a.to_single(), static_cast<float>(x)); },
      near_singles},
     {"StoreSingle", [](ExtendedFloat a, long double x) { return same_single(store_single(a), static_cast<float>(x)); },
      near_singles},
-    {"RoundToInt16", [](ExtendedFloat a, long double x) { return round_to_int16(a) == hardware_int16(x); },
-     near_int16},
+    {"RoundToInt16", [](ExtendedFloat a, long double x) { return round_to_int16(a) == hardware_int16(x); }, near_int16},
 };
 
 class UnaryCrossCheck : public ::testing::TestWithParam<UnaryOperation> {};
@@ -327,7 +339,8 @@ TEST_P(UnaryCrossCheck, RandomValuesNearTheRoundingPlacesGiveTheProcessorsResult
   Mismatches mismatches;
   for (long n = 0; n < cases_per_operation; ++n) {
     const ExtendedFloat a = near_integers == op.draw && d.below(50) == 0 ? -d.value(d.between(-70, -1), 0) : op.draw(d);
-    mismatches.check(op.matches(a, to_hardware(a)), [&] { return std::string(op.name) + " of " + show(to_hardware(a)); });
+    mismatches.check(op.matches(a, to_hardware(a)),
+                     [&] { return std::string(op.name) + " of " + show(to_hardware(a)); });
   }
   EXPECT_EQ(mismatches.count(), 0);
   std::printf("%s: %ld random values compared\n", op.name, mismatches.checks());
@@ -347,15 +360,19 @@ TEST(CrossCheck, EveryEntryTextParsesToTheCorrectlyRoundedQuotient) {
   const std::string symbols = "0123456789.";
   Mismatches mismatches;
   std::string text;
+  long texts = 0;
   for (int length = 0; length <= 6; ++length) {
-    std::vector<int> index(static_cast<std::size_t>(length), 0);
-    for (;;) {
+    long count = 1;
+    for (int i = 0; i < length; ++i) count *= 11;
+    for (long code = 0; code < count; ++code, ++texts) {
+      if (texts % entry_text_stride != 0) continue;
       text.clear();
-      for (const int i : index) text += symbols[static_cast<std::size_t>(i)];
+      for (long rest = code, i = 0; i < length; ++i, rest /= 11) text += symbols[static_cast<std::size_t>(rest % 11)];
       std::string digits;
       std::int64_t decimals = 0;
       const std::size_t point = text.find('.');
-      const std::size_t end = point == std::string::npos ? text.size() : std::min(text.find('.', point + 1), text.size());
+      const std::size_t end =
+          point == std::string::npos ? text.size() : std::min(text.find('.', point + 1), text.size());
       for (std::size_t i = 0; i < end; ++i) {
         if (i == point) continue;
         digits += text[i];
@@ -363,12 +380,11 @@ TEST(CrossCheck, EveryEntryTextParsesToTheCorrectlyRoundedQuotient) {
       }
       const long double want = digits.empty() ? 0.0L : hardware_decimal(digits, decimals);
       mismatches.check(same(parse_number(text), want), [&] { return "\"" + text + "\""; });
-      std::size_t k = 0;
-      while (k < index.size() && ++index[k] == static_cast<int>(symbols.size())) index[k++] = 0;
-      if (k == index.size()) break;
     }
   }
-  EXPECT_EQ(mismatches.checks(), 1 + 11 + 121 + 1331 + 14641 + 161051 + 1771561);
+  const long all_texts = 1 + 11 + 121 + 1331 + 14641 + 161051 + 1771561;
+  EXPECT_EQ(texts, all_texts);
+  EXPECT_EQ(mismatches.checks(), (all_texts + entry_text_stride - 1) / entry_text_stride);
   EXPECT_EQ(mismatches.count(), 0);
 }
 
@@ -380,8 +396,9 @@ TEST(CrossCheck, LongRandomDecimalsAreCorrectlyRounded) {
     const int length = d.between(1, 45);
     for (int i = 0; i < length; ++i) digits += static_cast<char>('0' + d.below(10));
     // Long runs of one digit bring the quotient next to a tie.
-    if (d.below(2)) digits.replace(static_cast<std::size_t>(d.below(length)), std::string::npos,
-                                   static_cast<std::size_t>(d.between(0, 25)), d.below(2) ? '0' : '9');
+    if (d.below(2))
+      digits.replace(static_cast<std::size_t>(d.below(length)), std::string::npos,
+                     static_cast<std::size_t>(d.between(0, 25)), d.below(2) ? '0' : '9');
     const std::int64_t decimals = d.between(0, 60);
     mismatches.check(same(ExtendedFloat::from_decimal(digits, decimals), hardware_decimal(digits, decimals)),
                      [&] { return digits + "e-" + std::to_string(decimals); });
@@ -396,10 +413,36 @@ TEST(CrossCheck, LongRandomDecimalsAreCorrectlyRounded) {
 TEST(CrossCheck, EdgeValuesInEveryPairAndEveryOperation) {
   const long double inf = std::numeric_limits<long double>::infinity();
   const long double positive[] = {
-      0.0L, 0x1p-16445L, 0x3p-16445L, 0x0.fffffffffffffffep-16382L, 0x1p-16382L, 0x1.0000000000000002p-16382L,
-      0x1p-16383L * 3, 0x1p-64L, 0x1p-63L, 0.25L, 0.5L, 0x1.fffffffffffffffep-1L, 1.0L, 0x1.0000000000000002p+0L,
-      1.5L, 0x1.fffffffffffffffep+0L, 2.0L, 3.0L, 10.0L, 100.0L, 0.1L, 0.74L, 0x1p63L, 0x1.fffffffffffffffep+63L,
-      0x1p64L, 1.2e17L, 1.2e19L, 0x1.fffffffffffffffep+16383L, 0x1p16383L, inf,
+      0.0L,
+      0x1p-16445L,
+      0x3p-16445L,
+      0x0.fffffffffffffffep-16382L,
+      0x1p-16382L,
+      0x1.0000000000000002p-16382L,
+      0x1p-16383L * 3,
+      0x1p-64L,
+      0x1p-63L,
+      0.25L,
+      0.5L,
+      0x1.fffffffffffffffep-1L,
+      1.0L,
+      0x1.0000000000000002p+0L,
+      1.5L,
+      0x1.fffffffffffffffep+0L,
+      2.0L,
+      3.0L,
+      10.0L,
+      100.0L,
+      0.1L,
+      0.74L,
+      0x1p63L,
+      0x1.fffffffffffffffep+63L,
+      0x1p64L,
+      1.2e17L,
+      1.2e19L,
+      0x1.fffffffffffffffep+16383L,
+      0x1p16383L,
+      inf,
       std::numeric_limits<long double>::quiet_NaN(),
   };
   std::vector<long double> values;

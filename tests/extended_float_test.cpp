@@ -41,7 +41,8 @@ TEST(ExtendedFloat, OperationsRoundOnceToNearestEven) {
       // Rounding ties to even, above a tie, carries, cancellation.
       {"1 + 2^-64: a tie, kept even", one + two_pow(-64), "3fff:8000000000000000"},
       {"(1 + 2^-63) + 2^-64: a tie, rounded up to even", one_up + two_pow(-64), "3fff:8000000000000002"},
-      {"1 + 2^-64 (1 + 2^-63): just above a tie", one + value(0x3fff - 64, 0x8000000000000001), "3fff:8000000000000001"},
+      {"1 + 2^-64 (1 + 2^-63): just above a tie", one + value(0x3fff - 64, 0x8000000000000001),
+       "3fff:8000000000000001"},
       {"1 + the smallest subnormal", one + min_subnormal, "3fff:8000000000000000"},
       {"1 - the smallest subnormal", one - min_subnormal, "3fff:8000000000000000"},
       {"(2^64 - 1) + 1: carry out of the significand", all_ones + 1, "403f:8000000000000000"},
@@ -206,8 +207,8 @@ TEST(ExtendedFloat, DecimalsOfAnyLengthRoundOnce) {
   } cases[] = {
       {"", 0, "0000:0000000000000000"},
       {"000", 2, "0000:0000000000000000"},
-      {"5", 2, "3ffa:cccccccccccccccd"},  // 0.05
-      {"12", 1, "3fff:999999999999999a"},  // 1.2
+      {"5", 2, "3ffa:cccccccccccccccd"},                     // 0.05
+      {"12", 1, "3fff:999999999999999a"},                    // 1.2
       {"18446744073709551615", 0, "403e:ffffffffffffffff"},  // 2^64 - 1, exact
       {"18446744073709551617", 0, "403f:8000000000000000"},  // 2^64 + 1: a tie, kept even
       {"18446744073709551619", 0, "403f:8000000000000002"},  // 2^64 + 3: a tie, rounded up

@@ -104,7 +104,9 @@ Parts parts_of(ExtendedFloat x) {
 }
 
 ExtendedFloat signed_zero(bool negative) { return ExtendedFloat::from_bits(negative ? sign_mask : 0, 0); }
-ExtendedFloat signed_infinity(bool negative) { return negative ? -ExtendedFloat::infinity() : ExtendedFloat::infinity(); }
+ExtendedFloat signed_infinity(bool negative) {
+  return negative ? -ExtendedFloat::infinity() : ExtendedFloat::infinity();
+}
 
 // Orders magnitudes of ordered values: for the patterns that read as
 // numbers, exponent field and significand rise together.
@@ -145,8 +147,6 @@ ExtendedFloat::ExtendedFloat(float value) : ExtendedFloat(from_ieee(same_bits_as
 ExtendedFloat::ExtendedFloat(double value) : ExtendedFloat(from_ieee(same_bits_as<std::uint64_t>(value), 52, 11)) {}
 
 bool ExtendedFloat::is_nan() const { return parts_of(*this).kind == Kind::nan; }
-
-bool ExtendedFloat::is_infinite() const { return parts_of(*this).kind == Kind::infinite; }
 
 ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) {
   Parts x = parts_of(a), y = parts_of(b);
@@ -244,10 +244,14 @@ float ExtendedFloat::to_single() const {
   const std::uint32_t sign = p.negative ? 0x80000000u : 0;
   const float infinity = std::numeric_limits<float>::infinity();
   switch (p.kind) {
-    case Kind::nan: return std::numeric_limits<float>::quiet_NaN();
-    case Kind::infinite: return p.negative ? -infinity : infinity;
-    case Kind::zero: return same_bits_as<float>(sign);
-    case Kind::finite: break;
+    case Kind::nan:
+      return std::numeric_limits<float>::quiet_NaN();
+    case Kind::infinite:
+      return p.negative ? -infinity : infinity;
+    case Kind::zero:
+      return same_bits_as<float>(sign);
+    case Kind::finite:
+      break;
   }
   const Rounded r = round_into(single_format, p.significand, p.exponent, false);
   if (r.overflow) return p.negative ? -infinity : infinity;

@@ -22,8 +22,7 @@ class ExtendedFloat {
 
   // Exact conversions: every 64-bit integer, single and double fits.
   template <std::integral Integer>
-  ExtendedFloat(Integer value)
-      : ExtendedFloat(from_integer(value < 0, magnitude_of(value))) {}
+  ExtendedFloat(Integer value) : ExtendedFloat(from_integer(value < 0, magnitude_of(value))) {}
   ExtendedFloat(float value);
   ExtendedFloat(double value);
 
@@ -45,8 +44,6 @@ class ExtendedFloat {
   static ExtendedFloat quiet_nan() { return from_bits(0x7fff, std::uint64_t{3} << 62); }
 
   bool is_nan() const;
-  bool is_infinite() const;
-  bool is_finite() const { return !is_nan() && !is_infinite(); }
   bool sign_bit() const { return sign_exponent_ >> 15; }
 
   ExtendedFloat operator-() const { return from_bits(sign_exponent_ ^ 0x8000, significand_); }
@@ -54,7 +51,6 @@ class ExtendedFloat {
   friend ExtendedFloat operator-(ExtendedFloat a, ExtendedFloat b) { return a + -b; }
   friend ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b);
   friend ExtendedFloat operator/(ExtendedFloat a, ExtendedFloat b);
-  ExtendedFloat& operator+=(ExtendedFloat b) { return *this = *this + b; }
   ExtendedFloat& operator-=(ExtendedFloat b) { return *this = *this - b; }
 
   // NaN is unordered, and -0 equals +0.
