@@ -13,10 +13,10 @@
 
 #include "console/clock.h"
 #include "console/headless/headless_run.h"
-#include "console/testing.h"
 #include "console/terminal/sixel_screen.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_view.h"
+#include "console/testing.h"
 #include "flow/program.h"
 
 namespace {
@@ -67,8 +67,9 @@ void report(const char* name, bool sixel, const std::vector<std::unique_ptr<Scre
     if (i > 1 && level_of(*levels[i - 1]) - level_of(*levels[i]) == 1) sizes.push_back(size);
   }
   std::sort(sizes.begin(), sizes.end());
-  std::printf("%-7s whole chart %6zu bytes; %zu single levels: min %4zu median %4zu max %4zu bytes; all levels %6zu bytes\n",
-              name, chart, sizes.size(), sizes.front(), sizes[sizes.size() / 2], sizes.back(), total);
+  std::printf(
+      "%-7s whole chart %6zu bytes; %zu single levels: min %4zu median %4zu max %4zu bytes; all levels %6zu bytes\n",
+      name, chart, sizes.size(), sizes.front(), sizes[sizes.size() / 2], sizes.back(), total);
 }
 
 }  // namespace

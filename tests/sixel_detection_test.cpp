@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string vt340_answer = "\x1b[?63;1;2;4;6;9;15;16;22;28c";     // xterm -ti vt340
+const std::string vt340_answer = "\x1b[?63;1;2;4;6;9;15;16;22;28c";         // xterm -ti vt340
 const std::string xterm_answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // xterm's default id
 
 struct PolicyCase {
@@ -19,9 +19,9 @@ struct PolicyCase {
 TEST(SixelPolicy, TmuxAndScreenStayWithBlocksUnlessForced) {
   const std::vector<PolicyCase> cases = {
       {{"", "xterm", false, false}, SixelPolicy::Ask},
-      {{"", "xterm-256color", true, false}, SixelPolicy::Blocks},    // TMUX set
-      {{"", "tmux-256color", false, false}, SixelPolicy::Blocks},    // TMUX lost, TERM kept
-      {{"", "xterm-256color", false, true}, SixelPolicy::Blocks},    // STY set
+      {{"", "xterm-256color", true, false}, SixelPolicy::Blocks},  // TMUX set
+      {{"", "tmux-256color", false, false}, SixelPolicy::Blocks},  // TMUX lost, TERM kept
+      {{"", "xterm-256color", false, true}, SixelPolicy::Blocks},  // STY set
       {{"", "screen.xterm-256color", false, false}, SixelPolicy::Blocks},
       {{"blocks", "xterm", false, false}, SixelPolicy::Blocks},
       {{"sixel", "tmux-256color", true, false}, SixelPolicy::Sixel},

@@ -17,15 +17,14 @@ ScreenModel noisy_picture() {
   model.mode = ScreenMode::GraphicsMode;
   std::mt19937 random(15);
   for (auto& pixel : model.pixels) pixel = static_cast<std::uint8_t>(random() % 16);
-  for (int column : {1, 2, 40, 80}) model.cell_is_text[static_cast<std::size_t>(2 * screen_columns + column - 1)] = true;
+  for (int column : {1, 2, 40, 80})
+    model.cell_is_text[static_cast<std::size_t>(2 * screen_columns + column - 1)] = true;
   return model;
 }
 
 // The picture pixel shown at terminal pixel `i` of a cell `target` pixels
 // wide, for a cell of `source` picture pixels: nearest to the pixel's centre.
-int source_of(int i, int target, int source) {
-  return static_cast<int>((i + 0.5) * source / target);
-}
+int source_of(int i, int target, int source) { return static_cast<int>((i + 0.5) * source / target); }
 
 struct BandCase {
   CellSize cell;
@@ -61,22 +60,22 @@ TEST_P(SixelBand, ShowsEachCellScaledOntoOneTerminalCellWithTextCellsLeftClear) 
 }
 
 INSTANTIATE_TEST_SUITE_P(CellSizes, SixelBand,
-                         ::testing::Values(BandCase{{8, 14}, 1, 25},   // the picture's own size
-                                           BandCase{{10, 20}, 2, 4},   // xterm with a 12 point font
-                                           BandCase{{7, 15}, 3, 3},    // narrower and taller
-                                           BandCase{{16, 28}, 24, 25}, // twice, at the bottom
-                                           BandCase{{9, 17}, 1, 3}));  // sixel rows cross cell rows
+                         ::testing::Values(BandCase{{8, 14}, 1, 25},    // the picture's own size
+                                           BandCase{{10, 20}, 2, 4},    // xterm with a 12 point font
+                                           BandCase{{7, 15}, 3, 3},     // narrower and taller
+                                           BandCase{{16, 28}, 24, 25},  // twice, at the bottom
+                                           BandCase{{9, 17}, 1, 3}));   // sixel rows cross cell rows
 
 TEST(SixelColours, OnlyTheUsedPaletteColoursAreDefinedAtTheNearestPercentages) {
   ScreenModel model;
   model.mode = ScreenMode::GraphicsMode;
-  for (int x = 0; x < pixel_width; ++x) model.pixel(x, 20) = 14;  // yellow across cell row 2
+  for (int x = 0; x < pixel_width; ++x) model.pixel(x, 20) = 14;   // yellow across cell row 2
   for (int y = 0; y < pixel_height; ++y) model.pixel(300, y) = 1;  // blue down column 300
   const SixelPixels image = read_sixel(sixel_band(model, {10, 20}, 2, 2));
   const std::map<int, SixelRegister> expected = {
-      {0, {2, 0, 0, 0}},      // black
-      {1, {2, 0, 0, 67}},     // 0xAA
-      {14, {2, 100, 100, 33}} // 0xFF, 0x55
+      {0, {2, 0, 0, 0}},       // black
+      {1, {2, 0, 0, 67}},      // 0xAA
+      {14, {2, 100, 100, 33}}  // 0xFF, 0x55
   };
   EXPECT_EQ(image.registers, expected);
 }

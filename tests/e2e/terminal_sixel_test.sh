@@ -16,6 +16,7 @@ work=$(mktemp -d)
 failures="$PWD/terminal_sixel_test_output"
 terminal=""
 xvfb=""
+stage=setup
 
 stop() {
   kill "$1" 2>/dev/null || return 0
@@ -91,12 +92,11 @@ dump_text() {
   rm -f "$work"/dumps/*
   xdotool key ctrl+F12
   for _ in $(seq 40); do
-    # shellcheck disable=SC2012
     local file
-    file=$(ls "$work"/dumps/ 2>/dev/null | head -n 1)
-    if [ -n "$file" ] && [ -s "$work/dumps/$file" ]; then
+    file=$(find "$work/dumps" -type f | head -n 1)
+    if [ -n "$file" ] && [ -s "$file" ]; then
       sleep 0.05
-      cp "$work/dumps/$file" "$work/dump"
+      cp "$file" "$work/dump"
       return
     fi
     sleep 0.05

@@ -2,9 +2,9 @@
 // tests check what an image shows rather than how its bytes are arranged.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cctype>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,11 +18,11 @@ struct SixelRegister {
 };
 
 struct SixelPixels {
-  std::string parameters;                 // between ESC P and q
-  std::array<int, 4> raster{};            // "Pan;Pad;Ph;Pv
-  std::map<int, SixelRegister> registers; // as defined, in any order
-  int height = 0;                         // the lowest row painted, plus one
-  int outside = 0;                        // pixels painted outside the raster
+  std::string parameters;                  // between ESC P and q
+  std::array<int, 4> raster{};             // "Pan;Pad;Ph;Pv
+  std::map<int, SixelRegister> registers;  // as defined, in any order
+  int height = 0;                          // the lowest row painted, plus one
+  int outside = 0;                         // pixels painted outside the raster
   int painted = 0;
   // Register painted at each pixel of the raster, -1 where nothing was.
   std::vector<int> pixels;

@@ -27,9 +27,7 @@ std::optional<std::vector<int>> numbers(std::string_view text) {
 
 // A cell of this size is no mistake: narrower than 4 or wider than 64
 // pixels, or higher than 128, and the answer is doubted.
-bool plausible(CellSize cell) {
-  return cell.width >= 4 && cell.width <= 64 && cell.height >= 4 && cell.height <= 128;
-}
+bool plausible(CellSize cell) { return cell.width >= 4 && cell.width <= 64 && cell.height >= 4 && cell.height <= 128; }
 
 }  // namespace
 

@@ -16,10 +16,10 @@
 enum class SixelPolicy { Ask, Sixel, Blocks };
 
 struct SixelEnvironment {
-  std::string forced;  // AUTOKOSTEN_GRAPHICS
-  std::string term;    // TERM
-  bool tmux = false;   // TMUX is set
-  bool screen = false; // STY is set
+  std::string forced;   // AUTOKOSTEN_GRAPHICS
+  std::string term;     // TERM
+  bool tmux = false;    // TMUX is set
+  bool screen = false;  // STY is set
 };
 
 SixelPolicy sixel_policy(const SixelEnvironment& environment);

@@ -92,8 +92,8 @@ std::string sixel_band(const ScreenModel& model, CellSize cell, int first, int l
   for (std::size_t colour = 0; colour < used_anywhere.size(); ++colour) {
     if (!used_anywhere[colour]) continue;
     const Rgb rgb = ega_palette()[colour];
-    out += '#' + std::to_string(colour) + ";2;" + std::to_string(percent(rgb.r)) + ';' + std::to_string(percent(rgb.g)) +
-           ';' + std::to_string(percent(rgb.b));
+    out += '#' + std::to_string(colour) + ";2;" + std::to_string(percent(rgb.r)) + ';' +
+           std::to_string(percent(rgb.g)) + ';' + std::to_string(percent(rgb.b));
   }
   out += body;
   out += "\x1b\\";
