@@ -37,23 +37,34 @@ struct AnswerCase {
   std::vector<std::string> reads;
   std::optional<std::vector<int>> attributes;
   std::optional<CellSize> cell;
+  std::string passed;  // on to the key decoder
+  std::string kept;    // held back at the end, in case it is an answer
 };
 
-TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplit) {
+const std::vector<int> vt340_attributes = {63, 1, 2, 4, 6, 9, 15, 16, 22, 28};
+
+TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn) {
+  const std::string endless = "\x1b[?" + std::string(200, '1');
   const std::vector<AnswerCase> cases = {
-      {"both answers in one read", {"\x1b[6;20;10t" + vt340_answer}, {{63, 1, 2, 4, 6, 9, 15, 16, 22, 28}}, {{10, 20}}},
-      {"split inside each answer", {"\x1b[6;2", "0;10t\x1b", "[?62;4", "c"}, {{62, 4}}, {{10, 20}}},
-      {"between typed keys", {"12\x1b[A" + vt340_answer + "3\r"}, {{63, 1, 2, 4, 6, 9, 15, 16, 22, 28}}, {}},
-      {"secondary attributes are not the primary ones", {"\x1b[>41;379;0c"}, {}, {}},
-      {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}},
-      {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}},
-      {"an endless sequence is given up", {"\x1b[?" + std::string(200, '1'), "4c"}, {}, {}},
+      {"both answers in one read", {"\x1b[6;20;10t" + vt340_answer}, vt340_attributes, {{10, 20}}, "", ""},
+      {"split inside each answer", {"\x1b[6;2", "0;10t\x1b", "[?62;4", "c"}, {{62, 4}}, {{10, 20}}, "", ""},
+      {"between typed keys", {"12\x1b[A" + vt340_answer + "3\r"}, vt340_attributes, {}, "12\x1b[A3\r", ""},
+      {"a split key that cannot be an answer goes on at once", {"\x1b[1;"}, {}, {}, "\x1b[1;", ""},
+      {"the start of an answer waits", {"4\x1b[?63;1"}, {}, {}, "4", "\x1b[?63;1"},
+      {"a lone ESC waits", {"\x1b"}, {}, {}, "", "\x1b"},
+      {"secondary attributes are not ours", {"\x1b[>41;379;0c"}, {}, {}, "\x1b[>41;379;0c", ""},
+      {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}, "\x1b[4;500;800t", ""},
+      {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}, "\x1b[?63;x;4c\x1b[6;20t", ""},
+      {"an endless sequence is given up", {endless, "4c"}, {}, {}, endless + "4c", ""},
   };
   for (const AnswerCase& c : cases) {
     TerminalAnswers answers;
-    for (const std::string& bytes : c.reads) answers.feed(bytes);
+    std::string passed;
+    for (const std::string& bytes : c.reads) passed += answers.feed(bytes);
     EXPECT_EQ(answers.attributes(), c.attributes) << c.name;
     EXPECT_EQ(answers.cell_size(), c.cell) << c.name;
+    EXPECT_EQ(passed, c.passed) << c.name;
+    EXPECT_EQ(answers.release(), c.kept) << c.name;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -41,47 +42,71 @@ SixelPolicy sixel_policy(const SixelEnvironment& environment) {
   return SixelPolicy::Ask;
 }
 
-void TerminalAnswers::feed(std::string_view bytes) {
+namespace {
+
+// The parameters of an unfinished CSI sequence that may still be an answer.
+bool may_become_answer(std::string_view parameters) {
+  return parameters.empty() || parameters[0] == '?' || starts_with("6;", parameters) || starts_with(parameters, "6;");
+}
+
+}  // namespace
+
+std::string TerminalAnswers::feed(std::string_view bytes) {
   pending_.append(bytes);
+  std::string passed;
   std::size_t done = 0;
-  while (true) {
+  while (done < pending_.size()) {
     const std::size_t start = pending_.find(esc, done);
     if (start == std::string::npos) {
+      passed.append(pending_, done);
       done = pending_.size();
       break;
     }
-    // A CSI sequence: ESC [, parameters and intermediates, one final byte.
-    if (start + 1 >= pending_.size()) {
-      done = start;
-      break;
-    }
+    passed.append(pending_, done, start - done);
+    done = start;
+    if (start + 1 == pending_.size()) break;  // a lone ESC so far
     if (pending_[start + 1] != '[') {
+      passed += esc;
       done = start + 1;
       continue;
     }
+    // A CSI sequence: ESC [, parameters and intermediates, one final byte.
     std::size_t end = start + 2;
     while (end < pending_.size() && pending_[end] >= 0x20 && pending_[end] <= 0x3F) ++end;
+    const std::string_view body = std::string_view(pending_).substr(start + 2, end - start - 2);
     if (end == pending_.size()) {
-      done = end - start > longest_answer ? end : start;
+      if (may_become_answer(body) && body.size() <= longest_answer) break;
+      passed.append(pending_, start);
+      done = pending_.size();
       break;
     }
-    take(std::string_view(pending_).substr(start + 2, end - start - 1));
+    if (!take(std::string_view(pending_).substr(start + 2, end - start - 1)))
+      passed.append(pending_, start, end + 1 - start);
     done = end + 1;
   }
   pending_.erase(0, done);
+  return passed;
 }
 
-// `sequence`: a CSI sequence after ESC [, its final byte included.
-void TerminalAnswers::take(std::string_view sequence) {
+std::string TerminalAnswers::release() { return std::exchange(pending_, {}); }
+
+bool TerminalAnswers::take(std::string_view sequence) {
   const char final_byte = sequence.back();
   sequence.remove_suffix(1);
   if (final_byte == 'c' && starts_with(sequence, "?")) {
-    if (auto values = numbers(sequence.substr(1))) attributes_ = std::move(values);
-  } else if (final_byte == 't' && starts_with(sequence, "6;")) {
-    // CSI 6 ; height ; width t
-    if (const auto values = numbers(sequence.substr(2)); values && values->size() == 2)
-      cell_size_ = CellSize{(*values)[1], (*values)[0]};
+    auto values = numbers(sequence.substr(1));
+    if (!values) return false;
+    attributes_ = std::move(values);
+    return true;
   }
+  if (final_byte == 't' && starts_with(sequence, "6;")) {
+    // CSI 6 ; height ; width t
+    const auto values = numbers(sequence.substr(2));
+    if (!values || values->size() != 2) return false;
+    cell_size_ = CellSize{(*values)[1], (*values)[0]};
+    return true;
+  }
+  return false;
 }
 
 std::optional<CellSize> cell_size_of_window(int rows, int columns, int x_pixels, int y_pixels) {

@@ -1,7 +1,7 @@
 // Whether the terminal shows sixel images, and its cell size in pixels.
 // Nothing here waits: the front-end sends `sixel_question` once the form is
-// shown and hands every byte it reads to TerminalAnswers as well as to the
-// key decoder (which drops the answers). Without a clear yes, the graphics
+// shown and hands the bytes it reads to TerminalAnswers, which passes on all
+// but the answers to the key decoder. Without a clear yes, the graphics
 // screen stays in block characters.
 #pragma once
 
@@ -28,17 +28,26 @@ SixelPolicy sixel_policy(const SixelEnvironment& environment);
 // every terminal answers: once those are in, so is any cell size answer.
 inline constexpr std::string_view sixel_question = "\x1b[16t\x1b[c";
 
-// Picks the two answers out of what the terminal sends, however split.
+// Picks the two answers out of what the terminal sends, however split, and
+// passes everything else on: the key decoder never sees an answer, not even
+// the tail of one split by a pause longer than it waits for a sequence.
 class TerminalAnswers {
  public:
-  void feed(std::string_view bytes);
+  // The bytes read, less the answers. What may still become an answer (ESC,
+  // ESC [, ESC [ ? 6 3 ; ...) is kept back until it is complete or turns
+  // out to be something else.
+  std::string feed(std::string_view bytes);
+
+  // What is kept back, once no answer is awaited any more.
+  std::string release();
 
   // The parameters of the primary device attributes, once they came.
   const std::optional<std::vector<int>>& attributes() const { return attributes_; }
   const std::optional<CellSize>& cell_size() const { return cell_size_; }
 
  private:
-  void take(std::string_view sequence);
+  // Takes `sequence` (after ESC [, final byte included) if it is an answer.
+  bool take(std::string_view sequence);
 
   std::string pending_;
   std::optional<std::vector<int>> attributes_;

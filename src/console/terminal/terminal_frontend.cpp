@@ -93,18 +93,26 @@ class Presenter {
     if (policy_ != SixelPolicy::Ask || asked_ || !drawn_) return;
     session_.write(std::string(sixel_question));
     asked_ = true;
+    awaiting_answer_ = true;
     answer_deadline_ = now + answer_timeout;
   }
 
-  // Returns whether the answer is in and everything must be drawn anew.
-  bool read_answers(std::string_view bytes, Clock::time_point now) {
-    if (!asked_ || answered_ || now > answer_deadline_) return false;
-    answers_.feed(bytes);
-    if (!answers_.attributes()) return false;
-    answered_ = true;
+  // The bytes read, less the terminal's answers, for the key decoder. Sets
+  // `redraw` when the answer came and everything must be drawn anew.
+  std::string read_answers(std::string_view bytes, Clock::time_point now, bool& redraw) {
+    if (!awaiting_answer_) return std::string(bytes);
+    if (now > answer_deadline_) {
+      awaiting_answer_ = false;
+      return answers_.release() + std::string(bytes);
+    }
+    std::string keys = answers_.feed(bytes);
+    if (!answers_.attributes()) return keys;
+    awaiting_answer_ = false;
+    keys += answers_.release();
     picture_.use_sixel(sixel_cell_size(policy_, &answers_, size_.cell));
     whole_ = true;
-    return picture_.uses_sixel();
+    redraw = picture_.uses_sixel();
+    return keys;
   }
 
   void present() {
@@ -131,7 +139,7 @@ class Presenter {
   const SixelPolicy policy_ = sixel_policy_here();
   TerminalAnswers answers_;
   bool asked_ = false;
-  bool answered_ = false;
+  bool awaiting_answer_ = false;
   Clock::time_point answer_deadline_{};
   std::uint64_t shown_mode_switches_ = 0;
 };
@@ -245,9 +253,11 @@ int run_in_terminal(const std::function<void()>& program) {
       const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) end_at_once(session, SIGHUP);  // the terminal went away
-      const std::string_view input(bytes, static_cast<std::size_t>(count));
-      if (presenter.read_answers(input, now)) frame_wanted(now);
-      keys.give(decoder.feed(input, now), presenter.picture_hidden());
+      bool redraw = false;
+      const std::string typed =
+          presenter.read_answers(std::string_view(bytes, static_cast<std::size_t>(count)), now, redraw);
+      if (redraw) frame_wanted(now);
+      keys.give(decoder.feed(typed, now), presenter.picture_hidden());
     }
     keys.give(decoder.expire(now), presenter.picture_hidden());
     if (frame_due && now >= *frame_due) {
