@@ -7,7 +7,15 @@ add_library(autokosten_options INTERFACE)
 target_compile_options(autokosten_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wold-style-cast
   -ffp-contract=off -fno-fast-math
-  $<$<BOOL:${AUTOKOSTEN_WERROR}>:-Werror>)
+  $<$<BOOL:${AUTOKOSTEN_WERROR}>:-Werror>
+  # Clang's -Wconversion also warns of sign changes, GCC's does not: one set for both.
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
+# In WebAssembly exceptions are off unless every object and the link ask for
+# them; end_program needs them.
+if(EMSCRIPTEN)
+  target_compile_options(autokosten_options INTERFACE -fexceptions)
+  target_link_options(autokosten_options INTERFACE -fexceptions)
+endif()
 if(AUTOKOSTEN_SANITIZE)
   target_compile_options(autokosten_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
-# Usage: install-deps.sh run|package|test|root-test (each takes the ones before it too)
+# Usage: install-deps.sh run|package|test|root-test (each takes the ones before it
+# too), or web (only what the web page's build needs)
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev console-setup-linux)
 package_packages=(dpkg-dev)
+# The web page is built with emscripten, which runs on Node.js.
+web_packages=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev console-setup-linux emscripten nodejs)
+# The page's tests run in Chromium, driven from Node.js by a tool from npm.
+# A Node.js that brings its own npm (as other distributors' packages do)
+# cannot have Debian's npm besides.
+web_test_packages=(chromium)
+command -v npm >/dev/null || web_test_packages+=(npm)
 test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl
-  xterm fonts-dejavu-core emscripten nodejs googletest python3-pyte screen locales)
+  xterm fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
@@ -14,7 +22,8 @@ case "${1:-run}" in
   package) packages+=("${package_packages[@]}") ;;
   test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
   root-test) packages+=("${package_packages[@]}" "${test_packages[@]}" debootstrap) ;;
-  *) echo "usage: install-deps.sh run|package|test|root-test" >&2; exit 2 ;;
+  web) packages=("${web_packages[@]}") ;;
+  *) echo "usage: install-deps.sh run|package|test|root-test|web" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -19,12 +19,24 @@ endforeach()
 file(GLOB other_font_files ${AUTOKOSTEN_CONSOLE_FONTS}/*14.psf.gz)
 list(REMOVE_ITEM other_font_files ${preferred_font_files})
 
-find_package(ZLIB REQUIRED)
 set(tools_dir ${PROJECT_SOURCE_DIR}/tools)
-add_executable(make_glyphs ${tools_dir}/make_glyphs.cpp ${tools_dir}/psf_font.cpp ${tools_dir}/glyph_likeness.cpp
-                           ${CMAKE_CURRENT_SOURCE_DIR}/cp437.cpp)
-target_include_directories(make_glyphs PRIVATE ${PROJECT_BINARY_DIR}/include/console)
-target_link_libraries(make_glyphs PRIVATE ZLIB::ZLIB autokosten_options)
+# A cross build (the web page) cannot run what it compiles: it is given the
+# generator of a native build instead.
+if(CMAKE_CROSSCOMPILING)
+  set(AUTOKOSTEN_MAKE_GLYPHS "" CACHE FILEPATH "make_glyphs of a native build, for cross builds")
+  if(NOT EXISTS "${AUTOKOSTEN_MAKE_GLYPHS}")
+    message(FATAL_ERROR "A cross build needs AUTOKOSTEN_MAKE_GLYPHS: the make_glyphs program of a native build "
+                        "(scripts/build-web.sh makes one).")
+  endif()
+  add_executable(make_glyphs IMPORTED)
+  set_target_properties(make_glyphs PROPERTIES IMPORTED_LOCATION ${AUTOKOSTEN_MAKE_GLYPHS})
+else()
+  find_package(ZLIB REQUIRED)
+  add_executable(make_glyphs ${tools_dir}/make_glyphs.cpp ${tools_dir}/psf_font.cpp ${tools_dir}/glyph_likeness.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/cp437.cpp)
+  target_include_directories(make_glyphs PRIVATE ${PROJECT_BINARY_DIR}/include/console)
+  target_link_libraries(make_glyphs PRIVATE ZLIB::ZLIB autokosten_options)
+endif()
 
 set(glyph_source ${CMAKE_CURRENT_BINARY_DIR}/cp437_glyphs.cpp)
 set(drawn_glyphs ${tools_dir}/drawn_glyphs.txt)

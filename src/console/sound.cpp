@@ -6,7 +6,9 @@
 // so nothing really waits and every run comes out the same.
 #include "console/sound.h"
 
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <condition_variable>
@@ -114,8 +116,10 @@ void Sound::stop_thread(std::unique_lock<std::mutex>& lock) {
 }
 
 void Sound::run_player(SteadyClock& clock) {
+#ifdef __linux__
   // The default 50 us timer slack would make every note end late by that much.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
   std::unique_lock lock(mutex);
   while (!stopping_) {
     catch_up(clock.now());

@@ -1,0 +1,16 @@
+# The web page: one HTML file with the program's script and WebAssembly
+# inlined, so it runs from disk (file://) as well as from any static server.
+set(page_dir ${CMAKE_CURRENT_SOURCE_DIR}/console/web)
+add_executable(autokosten_page web_main.cpp)
+target_link_libraries(autokosten_page PRIVATE flow console_web autokosten_options)
+# The program waits on the page's one thread: each wait unwinds to the
+# browser and resumes later (asyncify). end_program's exception has to cross
+# such waits.
+target_link_options(autokosten_page PRIVATE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait_js]
+  -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0
+  --shell-file ${page_dir}/page.html --pre-js ${page_dir}/page.js)
+set_target_properties(autokosten_page PROPERTIES
+  OUTPUT_NAME autokosten SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
+  LINK_DEPENDS "${page_dir}/page.html;${page_dir}/page.js")
