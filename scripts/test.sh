@@ -2,8 +2,8 @@
 # Installs what is missing, builds with warnings as errors (in build-test/)
 # and runs every test; then runs the unit and headless tests once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/); then
-# checks the Debian package, the build without the window, and the number
-# tests as WebAssembly under Node.js.
+# checks the Debian package, the build without the window, the number tests
+# as WebAssembly under Node.js and the web page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -22,3 +22,4 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 scripts/test-package.sh
 scripts/test-terminal-build.sh
 scripts/test-wasm.sh build-test
+scripts/test-web.sh
