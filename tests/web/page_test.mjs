@@ -200,7 +200,7 @@ for (const origin of ['file', 'http']) {
       }));
     });
 
-    it('fills the window with a sharp 4:3 picture in whole device pixels, and Alt+Enter toggles full screen',
+    it('fills the window with a sharp 4:3 picture in whole device pixels, takes the focus on a click, and Alt+Enter toggles full screen',
       async () => {
         mkdirSync(outputDir, { recursive: true });
         const layouts = [
@@ -242,6 +242,10 @@ for (const origin of ['file', 'http']) {
           }, shot.toString('base64'));
           assert.deepEqual(blended, { count: 0, width: Math.round(viewport.width * ratio),
             height: Math.round(viewport.height * ratio) }, name);
+          // A click anywhere, on the black around the picture too, gives the canvas the focus.
+          await page.evaluate(() => document.activeElement.blur());
+          await page.mouse.click(1, 1);
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `${name}: focus after a click`);
           await context.close();
         }
 

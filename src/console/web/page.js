@@ -93,14 +93,17 @@ Module['page'] = (function () {
     return address;
   }
 
+  // The bits page_key_down (page_frontend.cpp) takes and answers.
   function modifiers(event) {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0) |
       (event.getModifierState('AltGraph') ? 16 : 0);
   }
 
+  // A browser may refuse full screen (a frame without the permission): then
+  // the page simply stays as it is.
   function toggleFullScreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else document.documentElement.requestFullscreen();
+    const change = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+    change.catch(() => {});
   }
 
   function keyDown(event) {
