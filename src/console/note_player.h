@@ -25,6 +25,7 @@ class NotePlayer {
 
   PlayerState state() const { return state_; }
   bool queue_full() const { return waiting_.size() >= queue_capacity; }
+  std::size_t waiting() const { return waiting_.size(); }
 
   // Appends a note (the queue has room). If nothing is playing it starts at
   // `unit`; from idle the caller has already waited for the clock tick.

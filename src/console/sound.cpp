@@ -153,6 +153,7 @@ void tone(int frequency, double duration_ticks) {
   }
   while (s.player.queue_full()) s.wait_for_player(lock, clock);
   s.player.add(note, first_unit_from(start));
+  s.timing.most_waiting = std::max(s.timing.most_waiting, s.player.waiting());
   s.rescheduled();
 }
 

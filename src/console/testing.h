@@ -2,6 +2,8 @@
 // never use them.
 #pragma once
 
+#include <cstddef>
+
 #include "console/note_player.h"
 #include "console/program_waits.h"
 #include "console/screen_model.h"
@@ -28,5 +30,6 @@ struct NoteTiming {
   ClockTime total_lateness{};
   ClockTime worst_lateness{};
   ClockTime last_end{};  // when the last note ending was carried out
+  std::size_t most_waiting = 0;  // notes waiting at once besides the one playing
 };
 NoteTiming note_timing();
