@@ -155,34 +155,51 @@ TEST(CostChart, ZeroShareIsAFlatSlabAndOverHundredEndsLevelWithTheTotal) {
   }
 }
 
-int count_of(const ScreenModel& s, int colour) {
-  return static_cast<int>(std::count(s.pixels.begin(), s.pixels.end(), colour));
+// What is wrong with the top face of the bar at offset x for level y, or
+// nothing: it must be one solid 16-row parallelogram of 100-pixel rows, from
+// x+48 on its lowest row to x+67 on its highest, with no light grey anywhere
+// else on the screen. The fault names each row of light grey as drawn.
+std::string top_face_fault(const ScreenModel& s, int x, int y) {
+  std::string rows;
+  bool sound = true;
+  int grey_rows = 0;
+  for (int r = 0; r < pixel_height; ++r) {
+    int first = -1, last = -1, count = 0;
+    for (int c = 0; c < pixel_width; ++c) {
+      if (s.pixel(c, r) != light_grey) continue;
+      if (first < 0) first = c;
+      last = c;
+      ++count;
+    }
+    if (count == 0) continue;
+    ++grey_rows;
+    sound = sound && r >= y - 16 && r <= y - 1 && count == 100 && last - first == 99 &&
+            (r != y - 1 || first == x + 48) && (r != y - 16 || first == x + 67);
+    rows += "\n  row " + std::to_string(r) + ": " + std::to_string(count) + " pixels from x+" +
+            std::to_string(first - x) + " to x+" + std::to_string(last - x);
+  }
+  if (sound && grey_rows == 16) return "";
+  return "level " + std::to_string(y) + ", light grey on " + std::to_string(grey_rows) + " rows:" + rows;
 }
 
-TEST(CostChart, TopFaceFillPaintsOnlyAtTheFirstLevel) {
-  std::vector<int> painted_first, painted_later;
+// As each bar rises step by step on an empty screen: the fill of the first
+// level stays inside its outline, and every later outline closes the face
+// again one row higher.
+TEST(CostChart, TopFaceIsOneSolidParallelogramAtEveryLevel) {
+  std::string fault;
   HeadlessRun run([&] {
-    set_screen_mode(ScreenMode::GraphicsMode);
-    for (int i = 0; i < 4; ++i) {
-      const int x = 144 * i;
-      draw_top_face_outline(x, 349);
-      const int before = count_of(snapshot_screen(), light_grey);
-      flood_fill(x + 50, 347);
-      painted_first.push_back(count_of(snapshot_screen(), light_grey) - before);
-      draw_bar_step(i, 349);
-      draw_top_face_outline(x, 348);
-      const ScreenModel outlined = snapshot_screen();
-      flood_fill(x + 50, 346);
-      const ScreenModel filled = snapshot_screen();
-      int changed = 0;
-      for (std::size_t p = 0; p < filled.pixels.size(); ++p) changed += filled.pixels[p] != outlined.pixels[p];
-      painted_later.push_back(changed);
+    for (int i = 0; i < 4 && fault.empty(); ++i) {
+      set_screen_mode(ScreenMode::GraphicsMode);
+      for (int y = 349; y >= 320 && fault.empty(); --y) {
+        draw_bar_step(i, y);
+        if (const std::string f = top_face_fault(snapshot_screen(), 144 * i, y); !f.empty())
+          fault = "bar " + std::to_string(i) + ", " + f;
+      }
     }
     for (;;) poll_key();
   });
   run.wait_until_idle();
-  EXPECT_EQ(painted_first, (std::vector<int>{1366, 1366, 1366, 1366}));
-  EXPECT_EQ(painted_later, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(fault, "");
 }
 
 TEST(CostChart, LeavesColourEightAndTheCursorOnRow7) {
