@@ -158,7 +158,7 @@ TEST(CostChart, ZeroShareIsAFlatSlabAndOverHundredEndsLevelWithTheTotal) {
 // What is wrong with the top face of the bar at offset x for level y, or
 // nothing: it must be one solid 16-row parallelogram of 100-pixel rows, from
 // x+48 on its lowest row to x+67 on its highest, with no light grey anywhere
-// else on the screen. The fault names each row of light grey as drawn.
+// else on the screen. The fault names the rows of light grey as drawn.
 std::string top_face_fault(const ScreenModel& s, int x, int y) {
   std::string rows;
   bool sound = true;
@@ -175,9 +175,11 @@ std::string top_face_fault(const ScreenModel& s, int x, int y) {
     ++grey_rows;
     sound = sound && r >= y - 16 && r <= y - 1 && count == 100 && last - first == 99 &&
             (r != y - 1 || first == x + 48) && (r != y - 16 || first == x + 67);
-    rows += "\n  row " + std::to_string(r) + ": " + std::to_string(count) + " pixels from x+" +
-            std::to_string(first - x) + " to x+" + std::to_string(last - x);
+    if (grey_rows <= 18)
+      rows += "\n  row " + std::to_string(r) + ": " + std::to_string(count) + " pixels from x+" +
+              std::to_string(first - x) + " to x+" + std::to_string(last - x);
   }
+  if (grey_rows > 18) rows += "\n  and " + std::to_string(grey_rows - 18) + " more rows";
   if (sound && grey_rows == 16) return "";
   return "level " + std::to_string(y) + ", light grey on " + std::to_string(grey_rows) + " rows:" + rows;
 }
