@@ -201,7 +201,7 @@ TEST(CostChart, TopFaceIsOneSolidParallelogramAtEveryLevel) {
     for (;;) poll_key();
   });
   run.wait_until_idle();
-  EXPECT_EQ(fault, "");
+  EXPECT_TRUE(fault.empty()) << fault;
 }
 
 TEST(CostChart, LeavesColourEightAndTheCursorOnRow7) {

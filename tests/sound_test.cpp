@@ -3,6 +3,9 @@
 // milliseconds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/sound.h"
@@ -159,35 +162,38 @@ TEST(NotePlayer, FinishNotesWaitsForTheQueueAndTheTickAfter) {
   }
 }
 
-// One note from unit 128 ends at 141; the player drains until the second
-// tick after that, unit 192 (tick 6).
+// Draining lasts until the second tick after the queue ran empty; a tick at
+// the very unit the last note ended does not count.
 TEST(NotePlayer, DrainsUntilTheSecondTickAfterTheQueueRanEmpty) {
   struct Case {
-    ClockTime at;
-    PlayerState state;
+    const char* what;
+    double duration;
+    std::int64_t ran_empty_unit;
+    std::int64_t idle_tick;
   };
   const Case cases[] = {
-      {time_of_unit(141) - one_ns, PlayerState::Playing},
-      {time_of_unit(141), PlayerState::Draining},
-      {time_of_tick(5), PlayerState::Draining},
-      {time_of_tick(6) - one_ns, PlayerState::Draining},
-      {time_of_tick(6), PlayerState::Idle},
+      {"units 128-141, inside tick 4", note_ticks, 141, 6},
+      {"units 128-160, ending on tick 5 itself", 1, 160, 7},
   };
-  VirtualTime time(in_tick_3());
-  tone(inaudible, note_ticks);
   for (const Case& c : cases) {
-    time.jump_to(c.at);
-    EXPECT_EQ(note_player_state(), c.state) << c.at.count() << " ns";
+    SCOPED_TRACE(c.what);
+    VirtualTime time(in_tick_3());
+    tone(inaudible, c.duration);
+    const struct {
+      ClockTime at;
+      PlayerState state;
+    } steps[] = {
+        {time_of_unit(c.ran_empty_unit) - one_ns, PlayerState::Playing},
+        {time_of_unit(c.ran_empty_unit), PlayerState::Draining},
+        {time_of_tick(c.idle_tick - 1), PlayerState::Draining},
+        {time_of_tick(c.idle_tick) - one_ns, PlayerState::Draining},
+        {time_of_tick(c.idle_tick), PlayerState::Idle},
+    };
+    for (const auto& step : steps) {
+      time.jump_to(step.at);
+      EXPECT_EQ(note_player_state(), step.state) << step.at.count() << " ns";
+    }
   }
-}
-
-TEST(NotePlayer, DrainsUntilTheSecondTickEvenWhenTheQueueRanEmptyOnATick) {
-  VirtualTime time(in_tick_3());
-  tone(inaudible, 1);  // units 128-160: ends on tick 5
-  time.jump_to(time_of_tick(7) - one_ns);
-  EXPECT_EQ(note_player_state(), PlayerState::Draining);
-  time.jump_to(time_of_tick(7));
-  EXPECT_EQ(note_player_state(), PlayerState::Idle);
 }
 
 // After a note of units 128-141: a tone while draining starts with the next
@@ -266,14 +272,39 @@ TEST(Delay, WaitsForThatManyChangesOfTheTickCount) {
   }
 }
 
-TEST(Delay, LeavesTypedKeysInTheBuffer) {
-  VirtualTime time;
+// A virtual clock on which two keys are typed halfway through the first
+// sleep of the program.
+class TypingClock final : public Clock {
+ public:
+  explicit TypingClock(ClockTime start) { clock_.advance(start); }
+  ClockTime now() override { return clock_.now(); }
+  void sleep_until(ClockTime when) override {
+    if (!typed_ && when > now()) {
+      clock_.sleep_until(now() + (when - now()) / 2);
+      push_key("1");
+      push_key(scan_key(scan_code::left));
+      typed_ = true;
+    }
+    clock_.sleep_until(when);
+  }
+
+ private:
+  VirtualClock clock_;
+  bool typed_ = false;
+};
+
+TEST(Delay, KeysTypedBeforeAndDuringThePauseNeitherEndItNorGetLost) {
+  TypingClock clock(time_of_tick(10) + nanoseconds(27'000'000));
+  set_program_clock(&clock);
+  reset_sound();
   clear_keyboard();
   push_key("j");
-  push_key(scan_key(0x4B));
   delay(1);
-  EXPECT_EQ(poll_key(), "j");
-  EXPECT_EQ(poll_key(), scan_key(0x4B));
+  EXPECT_EQ(clock.now(), time_of_tick(28)) << "the pause did not last its 18 tick changes";
+  std::vector<std::string> keys;
+  while (key_waiting()) keys.push_back(poll_key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"j", "1", scan_key(scan_code::left)}));
+  set_program_clock(nullptr);
   clear_keyboard();
 }
 
