@@ -21,6 +21,18 @@ if(AUTOKOSTEN_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(autokosten_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(AUTOKOSTEN_TSAN)
+  target_compile_options(autokosten_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(autokosten_options INTERFACE -fsanitize=thread)
+endif()
+# Everything the fuzz target reaches is instrumented for libFuzzer's coverage
+# and checked by the sanitizers (clang only).
+if(AUTOKOSTEN_FUZZ)
+  target_compile_options(autokosten_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+    -Wno-sign-conversion)  # clang counts sign changes as conversions, g++ does not
+  target_link_options(autokosten_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # autokosten_library(<name> SOURCES <files...> [DEPENDS <targets...>])
 #

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors (in build-test/)
-# and runs every test; then runs the unit and headless tests once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/); then
-# checks the Debian package, the build without the window, the number tests
-# as WebAssembly under Node.js and the web page in headless Chromium.
+# and runs every test; then runs them once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and under ThreadSanitizer, fuzzes the
+# terminal's key decoder for 30 seconds, and checks the Debian package, the
+# build without the window, the number tests as WebAssembly under Node.js
+# and the web page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -13,11 +14,10 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAUTOKOSTEN_WERROR=ON \
-  -DAUTOKOSTEN_SANITIZE=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
-cmake --build build-sanitize --target unit_tests
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE e2e
+# The same tests under the sanitizers, and the key decoder fuzzed.
+scripts/test-asan.sh
+scripts/test-tsan.sh
+scripts/test-fuzz.sh
 
 scripts/test-package.sh
 scripts/test-terminal-build.sh

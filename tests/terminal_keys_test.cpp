@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "support/key_chunks.h"
 
 namespace {
 
@@ -122,6 +123,9 @@ const std::vector<KeyCase> key_cases = {
     {"colour report ended by BEL", {at0("\x1b]11;rgb:0000/0000/0000\x07" "1")}, {}, {"1"}},
     {"status string ended by ESC backslash, split", {at0("\x1bP1$r0"), {"m\x1b\\" "2", 1ms}}, {}, {"2"}},
     {"unfinished report at the timeout", {at0("\x1b]11;rgb:00")}, 50ms, {}},
+    {"overlong sequence dropped to its final byte", {at0("\x1b[" + std::string(100, '1') + "~7")}, {}, {"7"}},
+    {"overlong sequence cut by a new one", {at0("\x1b[" + std::string(70, ';') + "\x1b[A8")}, {}, {sc('H'), "8"}},
+    {"overlong sequence split across reads", {at0("\x1bO" + std::string(80, '5')), {"A9", 1ms}}, {}, {"9"}},
 
     // UTF-8 input.
     {"umlauts become their code page 437 bytes", {at0("\xc3\xa4\xc3\xbc\xc3\x9f")}, {}, {"\x84", "\x81", "\xe1"}},
@@ -144,6 +148,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalKeys, ::testing::ValuesIn(key_cases), []
   for (const char* p = test.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
   return name;
 });
+
+// However the terminal's bytes are split across reads, within the Escape
+// time, the keys are those of one read: every case's bytes in chunks of
+// 1, 2 and 3 bytes, in mixed chunks, and cut in two at every point.
+TEST(TerminalKeysChunks, AnySplitWithinTheEscapeTimeGivesTheKeysOfOneRead) {
+  std::vector<std::string> inputs;
+  for (const KeyCase& c : key_cases) {
+    std::string bytes;
+    for (const Chunk& chunk : c.input) bytes += chunk.bytes;
+    inputs.push_back(bytes);
+  }
+  for (const std::string& bytes : inputs) {
+    const Keys whole = keys_read_at_once(bytes);
+    std::vector<std::vector<std::size_t>> splits = {{1}, {2}, {3}, {1, 2, 3}, {3, 1, 1, 2}};
+    for (std::size_t cut = 1; cut < bytes.size(); ++cut) splits.push_back({cut, bytes.size()});
+    for (const auto& sizes : splits) {
+      const Keys chunked = keys_read_in_chunks(bytes, sizes);
+      if (chunked == whole) continue;
+      ADD_FAILURE() << "bytes " << testing::PrintToString(bytes) << " in chunks of "
+                    << testing::PrintToString(sizes) << " give " << testing::PrintToString(chunked)
+                    << ", in one read " << testing::PrintToString(whole);
+      break;  // one split is enough to show the fault
+    }
+  }
+}
 
 TEST(TerminalKeysTerminfo, TheTerminalsOwnStringsComeFirst) {
   // A terminal whose Delete sends what is otherwise keypad "=" and whose

@@ -1,5 +1,6 @@
 #include "console/terminal/terminal_keys.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "console/cp437.h"
@@ -9,7 +10,8 @@
 namespace {
 
 constexpr char esc = '\x1b';
-// A sequence that grows past this without ending is garbage, not a key.
+// A sequence that grows past this is garbage, not a key: it is dropped whole,
+// to its final byte, however its bytes are split across reads.
 constexpr std::size_t longest_sequence = 64;
 
 std::string character_key(char c) { return std::string(1, c); }
@@ -65,7 +67,8 @@ std::optional<std::string> csi_key(std::string_view parameters, char final_byte)
   bool in_first = true;
   for (char c : parameters) {
     if (c == ';') in_first = false;
-    else if (c >= '0' && c <= '9') { if (in_first) first = first * 10 + (c - '0'); }
+    // Capped: any number this large is no key, and a long one must not overflow.
+    else if (c >= '0' && c <= '9') { if (in_first) first = std::min(first * 10 + (c - '0'), 10000); }
     else return std::nullopt;
   }
   switch (final_byte) {
@@ -112,11 +115,15 @@ struct Step {
   bool incomplete = false;
   std::size_t length = 0;
   std::optional<std::string> key;
+  // An overlong sequence cut off before its end: its introducer ('[' or
+  // 'O'), whose further body bytes and final byte are dropped as they come.
+  char skip_body_of = 0;
 };
 
 Step wait_for_more() { return {true, 0, std::nullopt}; }
 Step drop(std::size_t length) { return {false, length, std::nullopt}; }
 Step give(std::size_t length, std::optional<std::string> key) { return {false, length, std::move(key)}; }
+Step skip_body(std::size_t length, char introducer) { return {false, length, std::nullopt, introducer}; }
 
 // One UTF-8 character; it becomes its code page 437 byte if there is one.
 Step parse_utf8(std::string_view s, bool settle) {
@@ -127,6 +134,14 @@ Step parse_utf8(std::string_view s, bool settle) {
   if (!code) return drop(character.length);
   return give(character.length, character_key(static_cast<char>(*code)));
 }
+
+// CSI takes parameters and intermediates (0x20-0x3F); SS3 only the modifier
+// digits some terminals put before the final byte.
+bool in_sequence_body(char introducer, char c) {
+  return introducer == '[' ? (c >= 0x20 && c <= 0x3F) : ((c >= '0' && c <= '9') || c == ';');
+}
+
+bool is_final_byte(char c) { return c >= 0x40 && c <= 0x7E; }
 
 std::optional<std::string> named_by_terminal(const KeySequences& named, std::string_view sequence) {
   const auto found = named.find(std::string(sequence));
@@ -172,17 +187,17 @@ Step parse_escape(std::string_view s, bool settle, const KeySequences& named) {
       return give(4, function_key(f - 'A' + 1));
     }
     if (second == 'O' && s.size() == 2 && settle) return give(2, alt_key('O'));
-    // CSI takes parameters and intermediates (0x20-0x3F); SS3 only the
-    // modifier digits some terminals put before the final byte.
-    const auto in_body = [&](char c) {
-      return second == '[' ? (c >= 0x20 && c <= 0x3F) : ((c >= '0' && c <= '9') || c == ';');
-    };
-    while (i < s.size() && in_body(s[i])) ++i;
-    if (i == s.size()) return (settle || i > longest_sequence) ? drop(i) : wait_for_more();
+    while (i < s.size() && in_sequence_body(second, s[i])) ++i;
+    const bool overlong = i > longest_sequence;
+    if (i == s.size()) {
+      if (settle) return drop(i);
+      return overlong ? skip_body(i, second) : wait_for_more();
+    }
     const char final_byte = s[i];
     // A control byte or another ESC inside: what came so far was no key.
-    if (final_byte < 0x40 || final_byte > 0x7E) return drop(i);
+    if (!is_final_byte(final_byte)) return drop(i);
     const std::size_t length = i + 1;
+    if (overlong) return drop(length);
     if (auto own = named_by_terminal(named, s.substr(0, length))) return give(length, own);
     return give(length, second == '[' ? csi_key(s.substr(2, i - 2), final_byte) : ss3_key(final_byte));
   }
@@ -225,7 +240,9 @@ std::vector<std::string> KeyDecoder::feed(std::string_view bytes, Clock::time_po
 
 std::vector<std::string> KeyDecoder::expire(Clock::time_point now) {
   std::vector<std::string> keys;
-  if (!pending_.empty() && now - last_input_ >= sequence_timeout) decode(keys, true);
+  if (now - last_input_ < sequence_timeout) return keys;
+  skipping_body_of_ = 0;  // an overlong sequence that never ended is over
+  if (!pending_.empty()) decode(keys, true);
   return keys;
 }
 
@@ -237,13 +254,27 @@ std::optional<KeyDecoder::Clock::time_point> KeyDecoder::deadline() const {
 void KeyDecoder::decode(std::vector<std::string>& keys, bool settle) {
   std::size_t done = 0;
   while (done < pending_.size()) {
+    if (skipping_body_of_ != 0) {
+      done = skip_overlong_body(done);
+      continue;
+    }
     Step step = parse(std::string_view(pending_).substr(done), settle, terminal_sequences_);
     if (step.incomplete) break;
     if (settle && step.length == 1 && done + 1 == pending_.size() && pending_[done] == esc) lone_escape_at_ = last_input_;
     if (step.key && !drop_next_) keys.push_back(std::move(*step.key));
     drop_next_ = false;
     done += step.length;
+    skipping_body_of_ = step.skip_body_of;
   }
   pending_.erase(0, done);
+}
+
+std::size_t KeyDecoder::skip_overlong_body(std::size_t from) {
+  while (from < pending_.size() && in_sequence_body(skipping_body_of_, pending_[from])) ++from;
+  if (from == pending_.size()) return from;
+  // The body ended: its final byte goes with it; anything else is read anew.
+  if (is_final_byte(pending_[from])) ++from;
+  skipping_body_of_ = 0;
+  return from;
 }
 

@@ -44,9 +44,14 @@ class KeyDecoder {
 
  private:
   void decode(std::vector<std::string>& keys, bool settle);
+  // Drops what is left of an overlong sequence from pending_[from]; returns
+  // where reading goes on.
+  std::size_t skip_overlong_body(std::size_t from);
 
   KeySequences terminal_sequences_;
   std::string pending_;
+  // The introducer of an overlong sequence whose rest is being dropped, or 0.
+  char skipping_body_of_ = 0;
   Clock::time_point last_input_{};
   std::optional<Clock::time_point> lone_escape_at_;  // an ESC that timed out into Escape
   bool drop_next_ = false;                           // the next key is a late rest

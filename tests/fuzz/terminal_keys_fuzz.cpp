@@ -1,0 +1,99 @@
+// Fuzzing the terminal's key decoder. Whatever bytes a terminal sends, split
+// however across reads within the Escape time, the decoder must not crash,
+// must give the keys of one read of the same bytes, and may give only key
+// texts of the PC keyboard: a character of code page 437 that the bytes
+// stood for, or code 0 and a scan code that a PC key has.
+//
+// The first input byte chooses the split (four chunk sizes of 1-3 bytes,
+// repeated); the rest are the bytes read.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/keyboard.h"
+#include "support/key_chunks.h"
+
+namespace {
+
+std::string utf8_of(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// Scan codes of the keys without a character: Shift+Tab, Alt with a letter
+// or digit, F1-F12, the cursor and editing block.
+bool is_pc_scan_code(unsigned char scan) {
+  const auto in = [scan](int first, int last) { return scan >= first && scan <= last; };
+  return scan == 15 || in(16, 25) || in(30, 38) || in(44, 50) || in(59, 68) || in(120, 129) || in(133, 134) ||
+         scan == scan_code::home || scan == scan_code::up || scan == scan_code::page_up || scan == scan_code::left ||
+         scan == scan_code::right || scan == scan_code::end || scan == scan_code::down ||
+         scan == scan_code::page_down || scan == scan_code::insert || scan == scan_code::del;
+}
+
+// Characters the decoder makes of sequences or of other control bytes:
+// Enter (from LF, keypad Enter), Backspace (from DEL), keypad operators.
+constexpr std::string_view made_characters = "\r\b*+,-/=";
+
+bool is_key_of(const std::string& key, std::string_view bytes) {
+  if (key.size() == 2) return key[0] == '\0' && is_pc_scan_code(static_cast<unsigned char>(key[1]));
+  if (key.size() != 1 || key[0] == '\0') return false;
+  // As typed (an ASCII byte), as the UTF-8 of its code page 437 picture
+  // (ä, or ⌂ for 127), or made of a sequence.
+  const auto code = static_cast<unsigned char>(key[0]);
+  return (code < 0x80 && bytes.find(key[0]) != std::string_view::npos) ||
+         bytes.find(utf8_of(cp437_to_unicode(code))) != std::string_view::npos ||
+         made_characters.find(key[0]) != std::string_view::npos;
+}
+
+std::string shown(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& key : keys) {
+    out += '[';
+    for (unsigned char c : key) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02x", c);
+      out += hex;
+    }
+    out += ']';
+  }
+  return out;
+}
+
+[[noreturn]] void fault(const char* what, const std::vector<std::string>& whole,
+                        const std::vector<std::string>& chunked) {
+  std::fprintf(stderr, "key decoder fault: %s\n  one read: %s\n  in chunks: %s\n", what, shown(whole).c_str(),
+               shown(chunked).c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::vector<std::size_t> sizes;
+  for (int k = 0; k < 4; ++k) sizes.push_back(1 + ((data[0] >> (2 * k)) & 3) % 3);
+  const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const std::vector<std::string> whole = keys_read_at_once(bytes);
+  const std::vector<std::string> chunked = keys_read_in_chunks(bytes, sizes);
+  if (chunked != whole) fault("the keys depend on how the bytes were split", whole, chunked);
+  if (whole.size() > bytes.size()) fault("more keys than bytes", whole, chunked);
+  for (const std::string& key : whole)
+    if (!is_key_of(key, bytes)) fault("a key text that is no PC key the bytes stood for", whole, chunked);
+  return 0;
+}

@@ -1,0 +1,37 @@
+// Reading the same bytes through a key decoder in different reads.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/terminal/terminal_keys.h"
+
+// The keys of `bytes` read in chunks of `sizes` bytes (the list repeated as
+// needed), one millisecond apart, well within the Escape time; what still
+// waits at the end is settled once that time has run out.
+inline std::vector<std::string> keys_read_in_chunks(std::string_view bytes, const std::vector<std::size_t>& sizes) {
+  using namespace std::chrono_literals;
+  KeyDecoder decoder;
+  auto now = KeyDecoder::Clock::time_point{} + 1h;
+  std::vector<std::string> keys;
+  const auto take = [&keys](std::vector<std::string> more) {
+    for (auto& key : more) keys.push_back(std::move(key));
+  };
+  std::size_t at = 0;
+  for (std::size_t chunk = 0; at < bytes.size(); ++chunk) {
+    const std::size_t n = std::min(std::max<std::size_t>(sizes[chunk % sizes.size()], 1), bytes.size() - at);
+    take(decoder.feed(bytes.substr(at, n), now));
+    at += n;
+    now += 1ms;
+  }
+  take(decoder.expire(now + KeyDecoder::sequence_timeout));
+  return keys;
+}
+
+inline std::vector<std::string> keys_read_at_once(std::string_view bytes) {
+  return keys_read_in_chunks(bytes, {bytes.size()});
+}
