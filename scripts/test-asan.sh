@@ -14,10 +14,6 @@ cmake --build build-sanitize --target unit_tests autokosten
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
-# The window draws with SDL's software renderer here: Mesa's GL driver is
-# unloaded before the leak check at exit, so its own leaks show up without a
-# library name that a suppression could match.
-export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # The sanitized program is slower to start and to draw.
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
