@@ -296,8 +296,7 @@ class TypingClock final : public Clock {
 TEST(Delay, KeysTypedBeforeAndDuringThePauseNeitherEndItNorGetLost) {
   TypingClock clock(time_of_tick(10) + nanoseconds(27'000'000));
   set_program_clock(&clock);
-  reset_sound();
-  clear_keyboard();
+  reset_console_for_test();
   push_key("j");
   delay(1);
   EXPECT_EQ(clock.now(), time_of_tick(28)) << "the pause did not last its 18 tick changes";
