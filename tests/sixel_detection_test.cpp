@@ -47,11 +47,14 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
   const std::string endless = "\x1b[?" + std::string(200, '1');
   const std::vector<AnswerCase> cases = {
       {"both answers in one read", {"\x1b[6;20;10t" + vt340_answer}, vt340_attributes, {{10, 20}}, "", ""},
-      {"split inside each answer", {"\x1b[6;2", "0;10t\x1b", "[?62;4", "c"}, {{62, 4}}, {{10, 20}}, "", ""},
+      {"split inside the cell size", {"\x1b[6;2", "0;10t"}, {}, {{10, 20}}, "", ""},
+      // The decoder got the ESC and times it; the rest follows at once, and
+      // the decoder drops the sequence.
+      {"split after the ESC", {"\x1b", "[?62;4", "c"}, {{62, 4}}, {}, "\x1b[?62;4c", ""},
       {"between typed keys", {"12\x1b[A" + vt340_answer + "3\r"}, vt340_attributes, {}, "12\x1b[A3\r", ""},
       {"a split key that cannot be an answer goes on at once", {"\x1b[1;"}, {}, {}, "\x1b[1;", ""},
       {"the start of an answer waits", {"4\x1b[?63;1"}, {}, {}, "4", "\x1b[?63;1"},
-      {"a lone ESC waits", {"\x1b"}, {}, {}, "", "\x1b"},
+      {"ESC and ESC [ go on: they may be keys", {"\x1b", "[", "A"}, {}, {}, "\x1b[A", ""},
       {"secondary attributes are not ours", {"\x1b[>41;379;0c"}, {}, {}, "\x1b[>41;379;0c", ""},
       {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}, "\x1b[4;500;800t", ""},
       {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}, "\x1b[?63;x;4c\x1b[6;20t", ""},

@@ -44,9 +44,11 @@ SixelPolicy sixel_policy(const SixelEnvironment& environment) {
 
 namespace {
 
-// The parameters of an unfinished CSI sequence that may still be an answer.
-bool may_become_answer(std::string_view parameters) {
-  return parameters.empty() || parameters[0] == '?' || starts_with("6;", parameters) || starts_with(parameters, "6;");
+// The parameters of an unfinished CSI sequence that can only be an answer
+// (no key sends ESC [ ?, nor ESC [ 6 ; other than Ctrl+Page Down, which
+// comes whole). ESC and ESC [ alone may be keys: the decoder judges them.
+bool answer_so_far(std::string_view parameters) {
+  return starts_with(parameters, "?") || starts_with(parameters, "6;");
 }
 
 }  // namespace
@@ -54,19 +56,30 @@ bool may_become_answer(std::string_view parameters) {
 std::string TerminalAnswers::feed(std::string_view bytes) {
   pending_.append(bytes);
   std::string passed;
+  std::size_t passed_up_to = passed_;
+  // Passes on bytes [from, to) of pending_ that have not gone on before.
+  const auto pass = [&](std::size_t from, std::size_t to) {
+    from = std::max(from, passed_up_to);
+    if (from >= to) return;
+    passed.append(pending_, from, to - from);
+    passed_up_to = to;
+  };
   std::size_t done = 0;
   while (done < pending_.size()) {
     const std::size_t start = pending_.find(esc, done);
     if (start == std::string::npos) {
-      passed.append(pending_, done);
+      pass(done, pending_.size());
       done = pending_.size();
       break;
     }
-    passed.append(pending_, done, start - done);
+    pass(done, start);
     done = start;
-    if (start + 1 == pending_.size()) break;  // a lone ESC so far
+    if (start + 1 == pending_.size()) {  // a lone ESC so far, kept to read what follows
+      pass(start, pending_.size());
+      break;
+    }
     if (pending_[start + 1] != '[') {
-      passed += esc;
+      pass(start, start + 1);
       done = start + 1;
       continue;
     }
@@ -74,21 +87,32 @@ std::string TerminalAnswers::feed(std::string_view bytes) {
     std::size_t end = start + 2;
     while (end < pending_.size() && pending_[end] >= 0x20 && pending_[end] <= 0x3F) ++end;
     const std::string_view body = std::string_view(pending_).substr(start + 2, end - start - 2);
+    // Once its ESC has gone on to the decoder, the rest of a sequence follows
+    // it at once, so that the decoder sees it whole.
+    const bool escape_passed = start < passed_up_to;
     if (end == pending_.size()) {
-      if (may_become_answer(body) && body.size() <= longest_answer) break;
-      passed.append(pending_, start);
-      done = pending_.size();
+      if (body.size() > longest_answer) {
+        pass(start, pending_.size());
+        done = pending_.size();
+      } else if (escape_passed || !answer_so_far(body)) {
+        pass(start, pending_.size());
+      }
       break;
     }
-    if (!take(std::string_view(pending_).substr(start + 2, end - start - 1)))
-      passed.append(pending_, start, end + 1 - start);
+    if (!take(std::string_view(pending_).substr(start + 2, end - start - 1)) || escape_passed) pass(start, end + 1);
     done = end + 1;
   }
   pending_.erase(0, done);
+  passed_ = passed_up_to > done ? passed_up_to - done : 0;
   return passed;
 }
 
-std::string TerminalAnswers::release() { return std::exchange(pending_, {}); }
+std::string TerminalAnswers::release() {
+  std::string kept = pending_.substr(passed_);
+  pending_.clear();
+  passed_ = 0;
+  return kept;
+}
 
 bool TerminalAnswers::take(std::string_view sequence) {
   const char final_byte = sequence.back();

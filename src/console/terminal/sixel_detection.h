@@ -33,9 +33,9 @@ inline constexpr std::string_view sixel_question = "\x1b[16t\x1b[c";
 // the tail of one split by a pause longer than it waits for a sequence.
 class TerminalAnswers {
  public:
-  // The bytes read, less the answers. What may still become an answer (ESC,
-  // ESC [, ESC [ ? 6 3 ; ...) is kept back until it is complete or turns
-  // out to be something else.
+  // The bytes read, less the answers. The beginning of what can only be an
+  // answer (ESC [ ? 6 3 ; ...) is kept back until it is complete or turns
+  // out to be something else; ESC and ESC [ go on, the decoder times them.
   std::string feed(std::string_view bytes);
 
   // What is kept back, once no answer is awaited any more.
@@ -49,7 +49,8 @@ class TerminalAnswers {
   // Takes `sequence` (after ESC [, final byte included) if it is an answer.
   bool take(std::string_view sequence);
 
-  std::string pending_;
+  std::string pending_;     // not yet read to the end
+  std::size_t passed_ = 0;  // how much of it went on already
   std::optional<std::vector<int>> attributes_;
   std::optional<CellSize> cell_size_;
 };
