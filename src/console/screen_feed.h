@@ -1,7 +1,7 @@
 // How a front-end follows the console's screen, whatever presents it: it
 // takes a consistent copy of the screen when it has changed, and between
 // changes it sleeps on a wake-up of its own choosing, together with its own
-// events: a descriptor in poll() (WakeFd), an event pushed into its event
+// events: a descriptor in poll() (WakeFd, wake_fd.h), an event pushed into its event
 // queue, or nothing at all for a front-end that looks only when it is called.
 //
 //   WakeFd changed;
@@ -51,22 +51,4 @@ class ScreenFeed {
   std::function<void()> wake_;
   std::uint64_t taken_version_ = 0;
   bool armed_ = true;
-};
-
-// A descriptor that poll() sees readable once woken, until cleared. Clear it
-// before the take that follows, so a change after that take wakes again.
-class WakeFd {
- public:
-  WakeFd();
-  ~WakeFd();
-  WakeFd(const WakeFd&) = delete;
-  WakeFd& operator=(const WakeFd&) = delete;
-
-  int fd() const { return fd_; }
-  // From any thread, and from a signal handler.
-  void wake() const;
-  void clear() const;
-
- private:
-  int fd_;
 };

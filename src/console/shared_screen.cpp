@@ -1,11 +1,7 @@
 #include "console/shared_screen.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <stdexcept>
 #include <vector>
 
 #include "console/screen_feed.h"
@@ -86,22 +82,6 @@ void ScreenFeed::take(ScreenModel& copy) {
   armed_ = true;
   copy = shared().model;
   taken_version_ = copy.version;
-}
-
-WakeFd::WakeFd() : fd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  if (fd_ < 0) throw std::runtime_error("no eventfd");
-}
-
-WakeFd::~WakeFd() { close(fd_); }
-
-void WakeFd::wake() const {
-  const std::uint64_t one = 1;
-  (void)!write(fd_, &one, sizeof one);
-}
-
-void WakeFd::clear() const {
-  std::uint64_t count;
-  (void)!read(fd_, &count, sizeof count);
 }
 
 ScreenModel snapshot_screen() {

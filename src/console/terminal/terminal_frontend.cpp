@@ -17,6 +17,7 @@
 #include "console/keyboard.h"
 #include "console/program_runner.h"
 #include "console/screen_feed.h"
+#include "console/wake_fd.h"
 #include "console/terminal/sixel_detection.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
