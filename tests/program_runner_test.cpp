@@ -84,6 +84,9 @@ TEST_F(ProgramRunnerTest, StopEndsAProgramWaitingForAKeyAndLaterRunsWaitAgain) {
   }
   EXPECT_LE(polls.load(), 1) << "a stopped program takes no more keys";
 
+  clear_keyboard();  // the "1", if the program did not take it first
+  push_key("3");
+  EXPECT_EQ(poll_key(), "3") << "once the stopped run is over, keys are polled again";
   push_key("2");
   ProgramRunner next([] {
     if (poll_key() == "2") end_program();

@@ -31,10 +31,12 @@ ProgramRunner::ProgramRunner(std::function<void()> program, std::function<void()
   });
 }
 
+// The next program run waits for keys again, however this one ended.
 ProgramRunner::~ProgramRunner() {
-  if (!thread_.joinable()) return;
-  stop();
-  thread_.join();
+  if (thread_.joinable()) {
+    stop();
+    thread_.join();
+  }
   allow_waiting_for_keys();
 }
 
