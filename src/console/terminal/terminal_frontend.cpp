@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <initializer_list>
 #include <cstdlib>
 #include <string>
 #include <memory>
@@ -116,6 +117,20 @@ class Presenter {
     return keys;
   }
 
+  // While the answer is waited for: when it stops being.
+  std::optional<Clock::time_point> answer_deadline() const {
+    if (!awaiting_answer_) return std::nullopt;
+    return answer_deadline_;
+  }
+
+  // What was held back as the possible start of an answer, once none is
+  // expected any more: it was typed (Escape, say) and goes to the keys.
+  std::string release_unanswered(Clock::time_point now) {
+    if (!awaiting_answer_ || now <= answer_deadline_) return {};
+    awaiting_answer_ = false;
+    return answers_.release();
+  }
+
   void present() {
     bool changed = whole_;
     if (whole_) feed_.take(*model_);
@@ -171,10 +186,12 @@ class KeyGate {
   std::vector<std::string> waiting_;
 };
 
-// Milliseconds from now to the earlier deadline, rounded up, for poll(); -1
+// Milliseconds from now to the earliest deadline, rounded up, for poll(); -1
 // (no time limit) when there is none.
-int wait_milliseconds(Clock::time_point now, std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
-  const std::optional<Clock::time_point> deadline = a && b ? std::min(*a, *b) : a ? a : b;
+int wait_milliseconds(Clock::time_point now, std::initializer_list<std::optional<Clock::time_point>> deadlines) {
+  std::optional<Clock::time_point> deadline;
+  for (const auto& d : deadlines)
+    if (d && (!deadline || *d < *deadline)) deadline = d;
   if (!deadline) return -1;
   if (*deadline <= now) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
@@ -222,7 +239,7 @@ int run_in_terminal(const std::function<void()>& program) {
   while (!runner.ended()) {
     pollfd watched[] = {
         {STDIN_FILENO, POLLIN, 0}, {session.event_fd(), POLLIN, 0}, {screen_changed.fd(), POLLIN, 0}};
-    poll(watched, 3, wait_milliseconds(Clock::now(), frame_due, decoder.deadline()));
+    poll(watched, 3, wait_milliseconds(Clock::now(), {frame_due, decoder.deadline(), presenter.answer_deadline()}));
     const Clock::time_point now = Clock::now();
 
     if (watched[1].revents & POLLIN) {
@@ -260,6 +277,8 @@ int run_in_terminal(const std::function<void()>& program) {
       if (redraw) frame_wanted(now);
       keys.give(decoder.feed(typed, now), presenter.picture_hidden());
     }
+    if (const std::string typed = presenter.release_unanswered(now); !typed.empty())
+      keys.give(decoder.feed(typed, now), presenter.picture_hidden());
     keys.give(decoder.expire(now), presenter.picture_hidden());
     if (frame_due && now >= *frame_due) {
       presenter.present();
