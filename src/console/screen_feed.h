@@ -1,8 +1,9 @@
 // How a front-end follows the console's screen, whatever presents it: it
 // takes a consistent copy of the screen when it has changed, and between
 // changes it sleeps on a wake-up of its own choosing, together with its own
-// events: a descriptor in poll() (WakeFd, wake_fd.h), an event pushed into its event
-// queue, or nothing at all for a front-end that looks only when it is called.
+// events: a descriptor in poll() (WakeFd, wake_fd.h), an event pushed into
+// its event queue, or nothing at all for a front-end that looks only when it
+// is called.
 //
 //   WakeFd changed;
 //   ScreenFeed feed([&] { changed.wake(); });

@@ -4,7 +4,8 @@
 # when every pixel of the window shows what the headless golden image puts
 # there after nearest-neighbour scaling into the window's 4:3 area (window row
 # y of an area h high shows picture row floor((y + 0.5) * 350 / h), the upper
-# one on a tie, columns likewise) with black around it. Needs Xvfb, xdotool, ImageMagick, python3.
+# one on a tie, columns likewise) with black around it. Needs Xvfb, xdotool,
+# ImageMagick, python3.
 set -eEuo pipefail
 
 binary=$(realpath "$1")
