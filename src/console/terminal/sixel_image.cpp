@@ -67,7 +67,7 @@ std::string sixel_band(const ScreenModel& model, CellSize cell, int first, int l
         if (model.cell_is_text[static_cast<std::size_t>(row * screen_columns + column)]) continue;
         for (int i = 0; i < cell.width; ++i) {
           const int x = column * cell_width + column_in_cell[static_cast<std::size_t>(i)];
-          const std::uint8_t colour = model.pixel(x, y);
+          const std::uint8_t colour = model.pixel(x, y) & 0x0F;
           bits[colour][static_cast<std::size_t>(column * cell.width + i)] |= static_cast<std::uint8_t>(1 << k);
           used[colour] = true;
         }

@@ -25,8 +25,6 @@ class SixelScreen {
   // The terminal's image is gone or unknown; the next update draws it all.
   void forget() { shown_.reset(); }
 
-  CellSize cell() const { return cell_; }
-
  private:
   struct Shown {
     std::array<std::uint8_t, pixel_width * pixel_height> pixels;
