@@ -5,8 +5,9 @@
 # golden chart pixel for pixel outside the text cells, and xterm's own text
 # dump shows the figures in those cells. The small-terminal notice, "j"
 # (the form), "n" and Ctrl+C leave no trace of the image. With xterm's default id
-# the same chart comes in block characters. Needs Xvfb, xterm, the DejaVu
-# fonts, xdotool, ImageMagick, python3.
+# the same chart comes in block characters, and so it does inside tmux in the
+# VT340 xterm. Needs Xvfb, xterm, the DejaVu fonts, xdotool, ImageMagick,
+# python3, tmux.
 set -euo pipefail
 [ -n "${AUTOKOSTEN_E2E_DEBUG:-}" ] && set -x
 
@@ -25,6 +26,7 @@ stop() {
 }
 
 cleanup() {
+  [ -n "${tmux_socket:-}" ] && tmux -L "$tmux_socket" kill-server 2>/dev/null
   [ -n "$terminal" ] && stop "$terminal"
   [ -n "$xvfb" ] && stop "$xvfb"
   rm -rf "$work"
@@ -49,12 +51,16 @@ export DISPLAY
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
 import() { timeout 10 /usr/bin/import "$@"; }
 
+# The program starts directly, or through what $work/launcher says.
+: >"$work/launcher"
+tmux_socket="autokosten_sixel_$$_${RANDOM}"
+
 # The shell in the terminal records the terminal's size in cells and pixels,
 # runs the program (in the terminal, not in a window of its own) and stays.
 cat >"$work/run.sh" <<SH
 python3 -c 'import fcntl, struct, sys, termios; print(*struct.unpack("HHHH", fcntl.ioctl(0, termios.TIOCGWINSZ, bytes(8))))' >$work/size
 echo vorher
-env -u DISPLAY -u WAYLAND_DISPLAY -u AUTOKOSTEN_GRAPHICS LC_ALL=C.UTF-8 "$binary" 2>$work/stderr
+env -u DISPLAY -u WAYLAND_DISPLAY -u AUTOKOSTEN_GRAPHICS LC_ALL=C.UTF-8 \$(cat $work/launcher) "$binary" 2>$work/stderr
 echo \$? >$work/status
 echo nachher
 exec sleep 600
@@ -67,7 +73,7 @@ start_terminal() {
   rm -f "$work"/{size,status,stderr}
   rm -rf "$work/dumps"
   mkdir "$work/dumps"
-  xterm "$@" -b 0 -bw 0 -geometry 80x26+0+0 -fa 'DejaVu Sans Mono' -fs 12 \
+  xterm "$@" -b 0 -bw 0 -geometry "80x${terminal_rows:-26}+0+0" -fa 'DejaVu Sans Mono' -fs 12 \
     -xrm "XTerm*printFileImmediate: $work/dumps/screen" \
     -xrm 'XTerm.VT100.translations: #override Ctrl<Key>F12: print-immediate()' \
     -e bash "$work/run.sh" >"$work/xterm.log" 2>&1 &
@@ -226,5 +232,17 @@ grep -qE '2290 DM +1440 DM +250 DM +600 DM' "$work/dump" || fail "no amounts in 
 xdotool type n
 wait_for_text '^nachher' 10
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+end_terminal
+echo "blocks inside tmux, even in a terminal that shows sixel images"
+stage=tmux_chart
+# One row more for tmux's status line: the pane has the row to spare.
+echo "tmux -L $tmux_socket -f /dev/null new-session" >"$work/launcher"
+terminal_rows=27 start_terminal -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256'
+wait_for_text 'Strecke' 10
+type_worked_example
+wait_for_text "$prompt" 20
+[ "$(block_characters)" -gt 500 ] || fail "no block picture in tmux: $(block_characters) block characters"
+xdotool type n
+wait_for_text '^nachher' 10
 end_terminal
 echo "PASS"
