@@ -18,6 +18,7 @@ failures="$PWD/terminal_sixel_test_output"
 terminal=""
 xvfb=""
 stage=setup
+tmux_socket="autokosten_sixel_$$_${RANDOM}"
 
 stop() {
   kill "$1" 2>/dev/null || return 0
@@ -26,7 +27,7 @@ stop() {
 }
 
 cleanup() {
-  [ -n "${tmux_socket:-}" ] && tmux -L "$tmux_socket" kill-server 2>/dev/null
+  tmux -L "$tmux_socket" kill-server 2>/dev/null || true
   [ -n "$terminal" ] && stop "$terminal"
   [ -n "$xvfb" ] && stop "$xvfb"
   rm -rf "$work"
@@ -53,7 +54,6 @@ import() { timeout 10 /usr/bin/import "$@"; }
 
 # The program starts directly, or through what $work/launcher says.
 : >"$work/launcher"
-tmux_socket="autokosten_sixel_$$_${RANDOM}"
 
 # The shell in the terminal records the terminal's size in cells and pixels,
 # runs the program (in the terminal, not in a window of its own) and stays.
