@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 
+#include "console/headless/png_image.h"
 #include "support/sixel_reader.h"
 
 namespace {
@@ -87,6 +89,22 @@ TEST(SixelSize, RunsOfOneColourAreSentAsRepeats) {
   const std::string whole = sixel_band(model, {10, 20}, 1, 25);
   EXPECT_LT(whole.size(), 1000u);
   EXPECT_EQ(read_sixel(whole).painted, 800 * 500);
+}
+
+// The worked example's chart at 10 x 20 pixel cells: one level of the rising
+// bars touches at most three cell rows, and must stay well inside what a
+// slow link carries between two levels.
+TEST(SixelSize, TheChartsBandsAndWholePictureStaySmall) {
+  const auto chart = read_png(std::string(AUTOKOSTEN_TEST_DATA) + "/worked_example_chart.png");
+  ASSERT_TRUE(chart);
+  ScreenModel model;
+  model.mode = ScreenMode::GraphicsMode;
+  model.pixels = *chart;
+  std::size_t largest_band = 0;
+  for (int first = 11; first <= 23; ++first)
+    largest_band = std::max(largest_band, sixel_band(model, {10, 20}, first, first + 2).size());
+  EXPECT_LT(largest_band, 4096u);
+  EXPECT_LT(sixel_band(model, {10, 20}, 1, 25).size(), 16384u);
 }
 
 }  // namespace
