@@ -26,13 +26,9 @@
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer build runs some 5 times slower: fewer random cases, and
-// every 4th entry text.
-constexpr long cases_per_operation = 2'000'000;
-constexpr long entry_text_stride = 4;
+constexpr long cases_per_operation = 2'000'000;  // the sanitizer build runs some 5 times slower
 #else
 constexpr long cases_per_operation = 10'000'000;
-constexpr long entry_text_stride = 1;
 #endif
 
 __extension__ typedef unsigned __int128 u128;
@@ -360,12 +356,10 @@ TEST(CrossCheck, EveryEntryTextParsesToTheCorrectlyRoundedQuotient) {
   const std::string symbols = "0123456789.";
   Mismatches mismatches;
   std::string text;
-  long texts = 0;
   for (int length = 0; length <= 6; ++length) {
     long count = 1;
     for (int i = 0; i < length; ++i) count *= 11;
-    for (long code = 0; code < count; ++code, ++texts) {
-      if (texts % entry_text_stride != 0) continue;
+    for (long code = 0; code < count; ++code) {
       text.clear();
       for (long rest = code, i = 0; i < length; ++i, rest /= 11) text += symbols[static_cast<std::size_t>(rest % 11)];
       std::string digits;
@@ -382,9 +376,7 @@ TEST(CrossCheck, EveryEntryTextParsesToTheCorrectlyRoundedQuotient) {
       mismatches.check(same(parse_number(text), want), [&] { return "\"" + text + "\""; });
     }
   }
-  const long all_texts = 1 + 11 + 121 + 1331 + 14641 + 161051 + 1771561;
-  EXPECT_EQ(texts, all_texts);
-  EXPECT_EQ(mismatches.checks(), (all_texts + entry_text_stride - 1) / entry_text_stride);
+  EXPECT_EQ(mismatches.checks(), 1 + 11 + 121 + 1331 + 14641 + 161051 + 1771561);
   EXPECT_EQ(mismatches.count(), 0);
 }
 

@@ -1,12 +1,26 @@
 // The correctly rounded value of a decimal: the digits as an exact integer,
-// divided by the exact power of ten with every quotient bit the rounding
-// needs and the remainder kept as one bit.
+// divided by the exact power of ten in one rounding.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/extended_float.h"
 
 namespace {
+
+// Up to 10^27 every power of ten is a working value (5^27 < 2^64), and so is
+// every integer below 2^64: their quotient is then one division.
+constexpr std::int64_t exact_powers_of_ten = 27;
+
+std::optional<std::uint64_t> integer_below_2_64(std::string_view digits) {
+  std::uint64_t n = 0;
+  for (const char c : digits) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (n > (UINT64_MAX - digit) / 10) return std::nullopt;
+    n = n * 10 + digit;
+  }
+  return n;
+}
 
 // An unsigned integer of any size, 32-bit limbs from the lowest, no
 // zero limb at the top.
@@ -72,6 +86,14 @@ void subtract(Natural& a, const Natural& b) {
 }  // namespace
 
 ExtendedFloat ExtendedFloat::from_decimal(std::string_view digits, std::int64_t decimals) {
+  if (const auto n = integer_below_2_64(digits); n && decimals >= 0 && decimals <= exact_powers_of_ten) {
+    ExtendedFloat power_of_ten = 1;
+    for (std::int64_t i = 0; i < decimals; ++i) power_of_ten = power_of_ten * 10;
+    return ExtendedFloat(*n) / power_of_ten;
+  }
+
+  // Otherwise as big integers, with every quotient bit the rounding needs
+  // and the remainder kept as one bit.
   Natural numerator, denominator{1};
   for (const char c : digits) multiply_add(numerator, 10, static_cast<std::uint32_t>(c - '0'));
   if (numerator.empty()) return ExtendedFloat();
