@@ -25,8 +25,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr long cases_per_operation = 2'000'000;  // the sanitizer build runs some 5 times slower
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr long cases_per_operation = 2'000'000;  // sanitizer builds run 4 to 5 times slower
 #else
 constexpr long cases_per_operation = 10'000'000;
 #endif

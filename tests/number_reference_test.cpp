@@ -21,7 +21,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int case_scale = 4;  // sanitizer builds run slower; still 250k cost-model calculations
 #else
 constexpr int case_scale = 1;
