@@ -160,8 +160,12 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     }
   }
   const std::optional<int> status = runner.wait();
-  display.reset();
-  SDL_Quit();
+  // The window is left to the display server, which drops it with the
+  // connection when the process ends, as after a close: destroying it here
+  // races the program thread's last wake-up message, sent to that window
+  // over SDL's other connection, and the server's error for it ends the
+  // process with status 1 while SDL shuts down.
+  static_cast<void>(display.release());
   return status.value_or(exit_status::ended);
 }
 
