@@ -160,12 +160,12 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     }
   }
   const std::optional<int> status = runner.wait();
-  // The window is left to the display server, which drops it with the
-  // connection when the process ends, as after a close: destroying it here
-  // races the program thread's last wake-up message, sent to that window
-  // over SDL's other connection, and the server's error for it ends the
-  // process with status 1 while SDL shuts down.
-  static_cast<void>(display.release());
+  // The window goes, but SDL is not shut down: the program thread's last
+  // wake-up message may reach the display server, over SDL's other
+  // connection, after the window is gone, and closing that connection reads
+  // the server's error for it, which Xlib answers by ending the process with
+  // status 1. The connections close with the process.
+  display.reset();
   return status.value_or(exit_status::ended);
 }
 
