@@ -114,14 +114,17 @@ differing_pixels() {
 
 # Waits up to $2 seconds for the window to show golden image $1 exactly.
 expect_picture() {
-  local name=$1 seconds=$2 deadline diff=""
+  local name=$1 seconds=$2 deadline diff="" shot=0
   expected_window "$data/$name.png" "$work/expected.png"
   deadline=$((SECONDS + seconds))
   while [ $SECONDS -le $deadline ]; do
     shoot "$geometry" "$work/shot.png"
     diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
     [ "$diff" = 0 ] && return
-    sleep 0.2
+    # Pauses of different lengths: shots a blink period apart would all
+    # catch the cursor lit (seen under the sanitizers, where a shot is slow).
+    shot=$((shot + 1))
+    sleep "0.$((shot % 4 + 1))"
   done
   mkdir -p "$failures"
   cp "$work/shot.png" "$failures/$name.shot.png"
