@@ -108,6 +108,16 @@ class Terminal:
                 return self.process.returncode
         raise Failure("the program did not end\n--- screen:\n" + "\n".join(self.screen.display))
 
+    def wait_exit_unread(self, seconds):
+        """Waits for the end without reading the program's output, as a
+        terminal that stopped reading would; None if it did not end."""
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if self.process.poll() is not None:
+                return self.process.returncode
+            time.sleep(0.01)
+        return None
+
     def error_text(self):
         with open(self.stderr_path, "rb") as err:
             return err.read()

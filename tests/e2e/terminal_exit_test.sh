@@ -29,13 +29,55 @@ if grep -q 'libSDL2\|autokosten-window' "/proc/$pid/maps"; then fail "window lib
 keys 1 C-c
 expect_end_with_status 130
 
-# Signals end the program the way they always do, after the terminal is back.
-for signal in TERM:143 HUP:129 SEGV:139; do
+# Every signal whose default ends the process ends it that way, after the
+# terminal is back; the restore text starts with CAN, which ends a sequence
+# the signal may have cut short.
+for signal in TERM HUP SEGV USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE SYS TRAP QUIT ABRT BUS FPE ILL; do
   start_program
   wait_until "form" form_shown
-  kill -s "${signal%%:*}" "$pid"
-  expect_end_with_status "${signal##*:}"
+  kill -s "$signal" "$pid"
+  expect_end_with_status $((128 + $(kill -l "$signal")))
+  grep -q $'\x18\e\[0m' "$work/output" || fail "SIG$signal: no CAN before the restore text"
 done
+
+# Without a second screen (a terminal with it turned off, as screen and
+# xterm can be) the program's last, blank screen is what stays, and the
+# shell goes on at its top: after Escape in the form and after "n".
+tmux_option="alternate-screen off"
+for way_out in form chart; do
+  start_program
+  form_on_the_only_screen() { form_shown && same "cursor and screen" "52 9 1 0" "$(pane_state)"; }
+  wait_until "form" form_on_the_only_screen
+  if [ $way_out = chart ]; then
+    for figure in 1000 8 1.50 300 250; do keys "$figure" Enter; done
+    prompt_shown() { row_shows 9 'Neue Berechnung <J/N>\?'; }
+    wait_until -t 15 "the prompt" prompt_shown
+    keys n
+  else
+    keys 4 Escape
+  fi
+  wait_until "program end" program_ended
+  shell_at_top() { row_is 1 nachher && same "the rest of the screen" "" "$(screen_text | sed 1d | tr -d ' \n')"; }
+  wait_until "the screen blank after the end ($way_out), the shell at its top" shell_at_top
+done
+tmux_option=""
+
+# Another program writes on the terminal (a message, a background job):
+# the next change still lands where it belongs, and Ctrl+L, no key of the
+# program, draws everything anew.
+start_program
+wait_until "form" form_ready
+printf '\r\n\nNachricht von root: Wartung um 12 Uhr\r\n' >"$(tmux -L "$socket" display -p '#{pane_tty}')"
+wait_until "the message on the screen" screen_shows 'Nachricht von root'
+keys 7
+wait_until "7 in the field" field_is 10 "7-----" 54
+keys C-l
+wait_until "the message gone after Ctrl+L" screen_lacks 'Nachricht'
+form_with_field "7-----" 54 || fail "the form after Ctrl+L"
+keys 5
+wait_until "Ctrl+L typed nothing" field_is 10 "75----" 55
+keys Escape
+expect_end_with_status 0
 
 # Ctrl+Z and fg in an interactive shell: the shell gets its terminal while
 # the program is stopped; the program takes it back and redraws, with its

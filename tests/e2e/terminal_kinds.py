@@ -1,8 +1,9 @@
 # The terminal front-end in the terminals people run it in, each on a
 # pseudo-terminal of its own replayed through a VT emulator: a single-byte
 # locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
-# backgrounds, the Linux console, terminals without cursor addressing, and
-# a cursor key split across a slow link.
+# backgrounds, the Linux console, terminals without cursor addressing, a
+# cursor key split across a slow link, and a terminal that stops reading.
+import signal
 import subprocess
 import sys
 import time
@@ -151,10 +152,32 @@ def split_cursor_key():
     expect(False, "a pause of at most 45 ms in five tries (machine too busy)")
 
 
+def terminal_that_stops_reading():
+    # The chart's animation fills the terminal's buffer while nobody reads
+    # it; a signal must still end the program at once.
+    for way, status in (("SIGTERM", -signal.SIGTERM), ("Ctrl+C", 130)):
+        t = started(TERM="xterm-256color", LANG="C.UTF-8")
+        try:
+            t.wait_for("the form", lambda: form_shown(t))
+            for figure in FIGURES:
+                t.type(figure + "\r")
+            time.sleep(2)  # unread: the program cannot write more
+            expect(t.process.poll() is None, "still running with its output stalled")
+            if way == "SIGTERM":
+                t.process.send_signal(signal.SIGTERM)
+            else:
+                t.type("\x03")
+            seen = t.wait_exit_unread(1.0)
+            expect(seen == status, f"{way} ends the program within a second with status {status}", seen)
+        finally:
+            t.close()
+
+
 sys.exit(run_tests([
     ("single-byte locales", single_byte_locales),
     ("8 colours", eight_colours),
     ("Linux console", linux_console),
     ("no cursor addressing", no_cursor_addressing),
     ("split cursor key", split_cursor_key),
+    ("terminal that stops reading", terminal_that_stops_reading),
 ]))

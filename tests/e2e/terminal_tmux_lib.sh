@@ -152,6 +152,9 @@ launch() {
       >"$work/run.sh"
     tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 "bash --norc --noprofile $work/run.sh"
     tmux -L "$socket" pipe-pane -O "cat >>$work/output"
+    # A test may set a pane option first, e.g. tmux_option="alternate-screen off".
+    # shellcheck disable=SC2086
+    if [ -n "${tmux_option:-}" ]; then tmux -L "$socket" set-option -g $tmux_option; fi
     touch "$work/go"
   fi
   wait_until "program started" test -s "$work/pid"

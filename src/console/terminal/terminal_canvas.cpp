@@ -74,6 +74,14 @@ void TerminalCanvas::forget() {
   style_shown_.reset();
 }
 
+std::string TerminalCanvas::leave() const {
+  if (!shown_) return {};
+  int row = 0;
+  for (int r = placement_.first_row; r <= placement_.last_row; ++r)
+    if (!row_is_blank(*shown_, r)) row = placement_.top + r - placement_.first_row + 1;
+  return "\x1b[" + std::to_string(row + 1) + ";1H";
+}
+
 void TerminalCanvas::move_to(std::string& out, int row, int column) {
   if (at_ && at_->first == row && at_->second == column) return;
   if (at_ && at_->first == row && at_->second < column)

@@ -50,6 +50,11 @@ class TerminalCanvas {
   // The terminal's contents are unknown (it was used by someone else).
   void forget();
 
+  // Bytes that put the cursor where the shell's next line should go once the
+  // program ends: the start of the row under the last one that shows
+  // something, or the top left when nothing shows.
+  std::string leave() const;
+
   // Something else moved the terminal cursor (an image was drawn).
   void forget_cursor() { at_.reset(); }
 

@@ -144,6 +144,13 @@ class Presenter {
     shown_mode_switches_ = model_->mode_switches;
   }
 
+  // The last screen, where it changed, and the cursor where the shell's next
+  // line can go.
+  void present_last() {
+    present();
+    if (!picture_.notice_shown()) session_.write(picture_.leave());
+  }
+
  private:
   TerminalSession& session_;
   ScreenFeed& feed_;
@@ -165,6 +172,16 @@ class Presenter {
 [[noreturn]] void end_at_once(TerminalSession& session, int signal_number) {
   session.restore();
   end_by_signal(signal_number);
+}
+
+// Ctrl+L is no key of the program: as in the shell and full-screen
+// programs, it draws the whole screen anew (after another program wrote on
+// it). Returns whether it was typed.
+bool take_repaint_key(std::vector<std::string>& typed) {
+  const auto repaint = std::remove(typed.begin(), typed.end(), std::string("\x0c"));
+  const bool found = repaint != typed.end();
+  typed.erase(repaint, typed.end());
+  return found;
 }
 
 // Keys typed while the picture cannot be shown wait until it is shown
@@ -237,16 +254,22 @@ int run_in_terminal(const std::function<void()>& program) {
   };
 
   while (!runner.ended()) {
-    pollfd watched[] = {
-        {STDIN_FILENO, POLLIN, 0}, {session.event_fd(), POLLIN, 0}, {screen_changed.fd(), POLLIN, 0}};
-    poll(watched, 3, wait_milliseconds(Clock::now(), {frame_due, decoder.deadline(), presenter.answer_deadline()}));
+    // While the terminal has not taken the last frame, the next one waits:
+    // frames are coalesced however slowly the terminal reads.
+    const bool output_waiting = session.output_waiting();
+    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
+                        {session.event_fd(), POLLIN, 0},
+                        {screen_changed.fd(), POLLIN, 0},
+                        {session.output_fd(), static_cast<short>(output_waiting ? POLLOUT : 0), 0}};
+    poll(watched, 4,
+         wait_milliseconds(Clock::now(), {output_waiting ? std::nullopt : frame_due, decoder.deadline(),
+                                          presenter.answer_deadline()}));
     const Clock::time_point now = Clock::now();
+    if (watched[3].revents & (POLLOUT | POLLERR | POLLHUP)) session.write_more();
 
     if (watched[1].revents & POLLIN) {
       for (int event : session.take_events()) {
         switch (event) {
-          case SIGINT: case SIGTERM: case SIGHUP:
-            end_at_once(session, event);
           case SIGTSTP:
             session.suspend();
             presenter.redraw_all();
@@ -272,15 +295,20 @@ int run_in_terminal(const std::function<void()>& program) {
       if (count < 0 && errno == EINTR) continue;
       if (count <= 0) end_at_once(session, SIGHUP);  // the terminal went away
       bool redraw = false;
-      const std::string typed =
+      const std::string typed_bytes =
           presenter.read_answers(std::string_view(bytes, static_cast<std::size_t>(count)), now, redraw);
       if (redraw) frame_wanted(now);
-      keys.give(decoder.feed(typed, now), presenter.picture_hidden());
+      std::vector<std::string> typed = decoder.feed(typed_bytes, now);
+      if (take_repaint_key(typed)) {
+        presenter.redraw_all();
+        frame_wanted(now);
+      }
+      keys.give(std::move(typed), presenter.picture_hidden());
     }
     if (const std::string typed = presenter.release_unanswered(now); !typed.empty())
       keys.give(decoder.feed(typed, now), presenter.picture_hidden());
     keys.give(decoder.expire(now), presenter.picture_hidden());
-    if (frame_due && now >= *frame_due) {
+    if (frame_due && now >= *frame_due && !session.output_waiting()) {
       presenter.present();
       if (!presenter.picture_hidden()) keys.release();
       presenter.ask_for_images(now);
@@ -290,6 +318,9 @@ int run_in_terminal(const std::function<void()>& program) {
   }
 
   const std::optional<int> status = runner.wait();
+  // The program's last screen (blanked as it ends) reaches the terminal
+  // before it is given back: where there is no second screen it stays.
+  presenter.present_last();
   session.restore();
   return status.value_or(exit_status::ended);
 }

@@ -26,6 +26,9 @@ class TerminalPicture {
   // cannot be shown there, a notice instead (written once).
   std::string update(const ScreenModel& model, int rows, int columns, bool whole);
 
+  // Where the shell's next line should go once the program ends.
+  std::string leave() const { return notice_shown_ ? std::string() : canvas_.leave(); }
+
   // The notice stands instead of the console.
   bool notice_shown() const { return notice_shown_; }
 

@@ -7,11 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
 namespace {
+
+// CAN: ends any escape sequence the terminal is in the middle of, so that
+// one cut short when the signal came cannot swallow the restore text.
+constexpr char cancel = '\x18';
+// How long the way out may wait for a terminal that does not read.
+constexpr int restore_milliseconds = 1000;
+constexpr int signal_restore_milliseconds = 100;
 
 // What the signal handlers need, filled before they are installed.
 struct SignalState {
@@ -21,39 +29,25 @@ struct SignalState {
   int input_fd = -1;
   int output_fd = -1;
   int wake_pipe[2] = {-1, -1};
+  struct sigaction previous[NSIG]{};
+  bool handled[NSIG]{};
+  volatile sig_atomic_t restored = 0;
 };
 SignalState signal_state;
 
-constexpr int forwarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGCONT};
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-
-void write_all(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal is gone; nothing more to do
-    }
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
+constexpr int forwarded_signals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 // Gives the user's modes back even when the shell has already taken the
 // terminal (Ctrl+Z stops the shell script around us first): from the
-// background that would raise SIGTTOU and stop us halfway.
-void give_back_modes(int when) {
+// background that would raise SIGTTOU and stop us halfway. At once, not
+// after the output drained: a terminal that does not read would hold us.
+void give_back_modes() {
   struct sigaction ignore {}, previous{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &previous);
-  tcsetattr(signal_state.input_fd, when, &signal_state.user_modes);
+  tcsetattr(signal_state.input_fd, TCSANOW, &signal_state.user_modes);
   sigaction(SIGTTOU, &previous, nullptr);
-}
-
-void restore_from_handler() {
-  write_all(signal_state.output_fd, signal_state.restore_text, signal_state.restore_length);
-  give_back_modes(TCSANOW);
 }
 
 extern "C" void forward_signal(int number) {
@@ -63,10 +57,29 @@ extern "C" void forward_signal(int number) {
   errno = saved_errno;
 }
 
-// Installed with SA_RESETHAND: once it returns, the signal is raised again
-// with its default action and ends the process as it would have.
-extern "C" void crash_handler(int number) {
-  restore_from_handler();
+// The terminal first, then the handler that was there before us, then the
+// signal's own default: the process ends as it would have. Ctrl+C exits
+// with status 130 like every other way the user ends the program.
+extern "C" void ending_handler(int number, siginfo_t* info, void* context) {
+  if (!signal_state.restored) {
+    signal_state.restored = 1;
+    write_within(signal_state.output_fd, signal_state.restore_text, signal_state.restore_length,
+                 signal_restore_milliseconds);
+    give_back_modes();
+  }
+  const struct sigaction& before = signal_state.previous[number];
+  if (before.sa_flags & SA_SIGINFO) {
+    if (before.sa_sigaction) before.sa_sigaction(number, info, context);
+  } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+    before.sa_handler(number);
+  }
+  if (number == SIGINT) _Exit(128 + SIGINT);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(number, &fallback, nullptr);
+  // Blocked while this runs: delivered, with its default action, on return;
+  // a fault returns to its instruction and faults again.
   raise(number);
 }
 
@@ -80,7 +93,39 @@ void install(int number, void (*handler)(int), int flags) {
 
 void reset_to_default(int number) { install(number, SIG_DFL, 0); }
 
+void install_ending_handlers() {
+  struct sigaction action {};
+  action.sa_sigaction = ending_handler;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  // No other ending signal in between: the restore text goes out once.
+  sigemptyset(&action.sa_mask);
+  for (int number : ending_signals()) sigaddset(&action.sa_mask, number);
+  for (int number : ending_signals()) {
+    struct sigaction& before = signal_state.previous[number];
+    if (sigaction(number, nullptr, &before) != 0) continue;
+    // A signal ignored when we started (nohup) stays ignored.
+    if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler == SIG_IGN) continue;
+    signal_state.handled[number] = sigaction(number, &action, nullptr) == 0;
+  }
+}
+
+void remove_ending_handlers() {
+  for (int number : ending_signals())
+    if (signal_state.handled[number]) {
+      sigaction(number, &signal_state.previous[number], nullptr);
+      signal_state.handled[number] = false;
+    }
+}
+
 }  // namespace
+
+std::vector<int> ending_signals() {
+  std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS, SIGFPE,
+                              SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGSTKFLT, SIGXCPU,
+                              SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) signals.push_back(number);
+  return signals;
+}
 
 void prepare_thread_for_crashes() {
   // A stack someone else gave the thread (a sanitizer's) stays: its owner
@@ -96,26 +141,27 @@ void prepare_thread_for_crashes() {
 }
 
 TerminalSession::TerminalSession(int input_fd, int output_fd, const TerminalTraits& traits)
-    : input_fd_(input_fd), output_fd_(output_fd) {
+    : input_fd_(input_fd), output_(output_fd) {
   if (tcgetattr(input_fd, &signal_state.user_modes) != 0) throw std::runtime_error("not a terminal");
   if (pipe2(signal_state.wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   signal_state.input_fd = input_fd;
-  signal_state.output_fd = output_fd;
+  signal_state.output_fd = output_.fd();
+  signal_state.restored = 0;
 
   enter_text_ = session_enter_text(traits);
-  const std::string restore = session_restore_text(traits);
+  const std::string restore = cancel + session_restore_text(traits);
   signal_state.restore_length = std::min(restore.size(), sizeof signal_state.restore_text);
   std::memcpy(signal_state.restore_text, restore.data(), signal_state.restore_length);
 
   prepare_thread_for_crashes();
   for (int number : forwarded_signals) install(number, forward_signal, SA_RESTART);
-  for (int number : crash_signals) install(number, crash_handler, SA_RESETHAND | SA_ONSTACK);
+  install_ending_handlers();
   enter();
 }
 
 TerminalSession::~TerminalSession() {
   restore();
-  for (int number : crash_signals) reset_to_default(number);
+  remove_ending_handlers();
   for (int number : forwarded_signals) reset_to_default(number);
   close(signal_state.wake_pipe[0]);
   close(signal_state.wake_pipe[1]);
@@ -132,13 +178,20 @@ void TerminalSession::enter() {
   tcsetattr(input_fd_, TCSANOW, &raw);
   write(enter_text_);
   entered_ = true;
+  signal_state.restored = 0;
 }
 
 void TerminalSession::restore() {
   if (!entered_) return;
-  write_all(output_fd_, signal_state.restore_text, signal_state.restore_length);
-  give_back_modes(TCSADRAIN);
+  // What the terminal has not taken in time is given up, perhaps in the
+  // middle of a sequence: the restore text then starts by cancelling it.
+  const bool all_written = output_.drain(std::chrono::milliseconds(restore_milliseconds));
+  output_.discard();
+  const char* text = signal_state.restore_text + (all_written ? 1 : 0);
+  write_within(output_.fd(), text, signal_state.restore_length - (all_written ? 1 : 0), restore_milliseconds);
+  give_back_modes();
   entered_ = false;
+  signal_state.restored = 1;
 }
 
 int TerminalSession::event_fd() const { return signal_state.wake_pipe[0]; }
@@ -162,5 +215,3 @@ void TerminalSession::suspend() {
   install(SIGTSTP, forward_signal, SA_RESTART);
   enter();
 }
-
-void TerminalSession::write(const std::string& bytes) const { write_all(output_fd_, bytes.data(), bytes.size()); }
