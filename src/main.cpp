@@ -3,10 +3,11 @@
 //
 // A desktop with a display gets the window; everywhere else, or when the
 // display cannot be opened, the program runs in the terminal.
-#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "console/terminal/terminal_frontend.h"
+#include "console/terminal/terminal_message.h"
 #include "flow/program.h"
 #ifdef AUTOKOSTEN_WINDOW
 #include "console/window/window_loader.h"
@@ -22,12 +23,12 @@ int main() {
 #ifdef AUTOKOSTEN_WINDOW
     std::string why;
     if (const auto status = run_in_window_if_possible(run_program, why)) return *status;
-    if (!why.empty()) std::fprintf(stderr, "autokosten: no window (%s), running in the terminal\n", why.c_str());
+    if (!why.empty()) tell_user("Kein Fenster: " + why + "; das Programm läuft im Terminal.");
 #endif
     return run_in_terminal(run_program);
   } catch (const std::exception& failure) {
     // The front-end has given the terminal or the desktop back by now.
-    std::fprintf(stderr, "autokosten: internal error: %s\n", failure.what());
+    tell_user(std::string("Interner Fehler: ") + failure.what() + ".");
     return internal_failure;
   }
 }

@@ -123,6 +123,25 @@ def no_cursor_addressing():
             t.close()
 
 
+def start_up_messages():
+    # A display that cannot be opened (and a Wayland one whose runtime
+    # directory is missing), then a terminal the program cannot use: the
+    # program's own lines only, German, one style.
+    t = started(TERM="dumb", LANG="de_DE", DISPLAY=":987", WAYLAND_DISPLAY="wayland-9", XDG_RUNTIME_DIR=None)
+    try:
+        expect(t.wait_exit() == 2, "status 2")
+        lines = t.error_text().decode("latin-1").splitlines()
+        expect(len(lines) in (1, 2) and all(line.startswith("autokosten: ") and line.endswith(".") for line in lines),
+               "only the program's own lines, each a sentence", lines)
+        expect(not any(word in " ".join(lines) for word in ("XDG_RUNTIME_DIR", "error", "not available", "running")),
+               "no library's text and no English", lines)
+        if len(lines) == 2:
+            expect("Kein Fenster" in lines[0] and "DISPLAY=:987" in lines[0] and "läuft im Terminal" in lines[0],
+                   "why there is no window, in German and in the locale's character set", lines[0])
+    finally:
+        t.close()
+
+
 def split_cursor_key():
     # ESC and the rest of a cursor key 35 ms apart, as over a slow link. A
     # run where the pause came out longer than 45 ms does not count.
@@ -178,6 +197,7 @@ sys.exit(run_tests([
     ("8 colours", eight_colours),
     ("Linux console", linux_console),
     ("no cursor addressing", no_cursor_addressing),
+    ("start-up messages", start_up_messages),
     ("split cursor key", split_cursor_key),
     ("terminal that stops reading", terminal_that_stops_reading),
 ]))

@@ -23,6 +23,7 @@
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_message.h"
 #include "console/terminal/terminal_picture.h"
 #include "console/terminal/terminal_session.h"
 
@@ -218,15 +219,14 @@ int wait_milliseconds(Clock::time_point now, std::initializer_list<std::optional
 
 int run_in_terminal(const std::function<void()>& program) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fputs("autokosten: Ein- und Ausgabe müssen ein Terminal sein.\n", stderr);
+    tell_user("Ein- und Ausgabe müssen ein Terminal sein.");
     return 2;
   }
   const TerminalTraits traits = probe_terminal(STDOUT_FILENO, locale_codeset());
   if (!traits.cursor_addressing) {
     const char* term = std::getenv("TERM");
-    const std::string message = std::string("autokosten: Das Terminal (TERM=") + (term ? term : "") +
-                                ") kann den Cursor nicht setzen; das Programm braucht ein Terminal mit Cursorsteuerung.";
-    std::fputs((traits.charset.text(message) + '\n').c_str(), stderr);
+    tell_user(std::string("Das Terminal (TERM=") + (term ? term : "") +
+              ") kann den Cursor nicht setzen; das Programm braucht ein Terminal mit Cursorsteuerung.");
     return 2;
   }
   TerminalSession session(STDIN_FILENO, STDOUT_FILENO, traits);

@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "console/keyboard.h"
 #include "console/program_runner.h"
@@ -50,9 +53,36 @@ bool start_video(bool x11, bool wayland) {
   // Signals end the program as in the terminal, not as a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-  open_error() = SDL_GetError();
+  // SDL's own text says the same in English.
+  std::string which;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (set(variable)) which += std::string(which.empty() ? "" : ", ") + variable + "=" + std::getenv(variable);
+  open_error() = "die Anzeige (" + which + ") lässt sich nicht öffnen";
   return false;
 }
+
+// Libraries under SDL write to stderr as they connect (libwayland about
+// XDG_RUNTIME_DIR, Mesa, ALSA): nothing there is for the user, who learns
+// from our own message when no window opens. Silenced while the window is
+// made; restored afterwards for anything later.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
 
 void push_text(const char* utf8) {
   for (char c : cp437_keys_of_text(utf8)) push_key(std::string(1, c));
@@ -100,9 +130,14 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   const bool x11 = set("DISPLAY");
   const bool wayland = set("WAYLAND_DISPLAY");
   if (!x11 && !wayland) return std::nullopt;
-  if (!start_video(x11, wayland)) return std::nullopt;
-  std::unique_ptr<WindowDisplay> display = WindowDisplay::open(open_error());
+  std::unique_ptr<WindowDisplay> display;
+  {
+    const QuietStderr quiet;
+    if (!start_video(x11, wayland)) return std::nullopt;
+    display = WindowDisplay::open(open_error());
+  }
   if (!display) {
+    open_error() = "das Fenster lässt sich nicht anlegen";  // SDL says why, in English
     SDL_Quit();
     return std::nullopt;
   }

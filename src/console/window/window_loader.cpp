@@ -34,15 +34,16 @@ std::optional<int> run_in_window_if_possible(const std::function<void()>& progra
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return std::nullopt;
   const std::optional<std::filesystem::path> module = find_module();
   if (!module) {
-    why = std::string(window_module_file) + " not found";
+    why = std::string("das Fenstermodul ") + window_module_file + " fehlt";
     return std::nullopt;
   }
   // Never closed: the window's libraries stay until the process ends.
   void* handle = dlopen(module->c_str(), RTLD_NOW | RTLD_LOCAL);
   const auto run = handle ? reinterpret_cast<WindowRunEntry>(dlsym(handle, window_run_entry_name)) : nullptr;
   if (!run) {
+    // The loader's text names a missing library, which the user can install.
     const char* error = dlerror();
-    why = error ? error : "no entry point";
+    why = std::string("das Fenstermodul lässt sich nicht laden (") + (error ? error : "kein Einsprung") + ")";
     return std::nullopt;
   }
   char reason[256] = "";
