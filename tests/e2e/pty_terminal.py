@@ -83,7 +83,10 @@ class Terminal:
         raise Failure(f"timed out waiting for {what}\n--- screen:\n" + "\n".join(self.screen.display))
 
     def type(self, data):
-        os.write(self.master, data.encode() if isinstance(data, str) else data)
+        try:
+            os.write(self.master, data.encode() if isinstance(data, str) else data)
+        except OSError:  # the program has ended and closed its side
+            pass
 
     def resize(self, rows, columns):
         self._set_size(self.master, rows, columns)

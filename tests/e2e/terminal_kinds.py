@@ -159,9 +159,10 @@ def split_cursor_key():
                 continue
             t.wait_for("cursor moved left", lambda: t.cursor() == (10, 53, True))
             expect(t.process.poll() is None, "still running after a split cursor key")
-            # Split by far more: Escape, and the rest is typed nowhere.
+            # Split by far more (a second, so that even a busy machine reads
+            # the two apart): Escape.
             t.type("\x1b")
-            time.sleep(0.2)
+            time.sleep(1.0)
             t.type("[D")
             status = t.wait_exit()
             expect(status == 0, "Escape ends with status 0", status)
