@@ -32,11 +32,20 @@ expect_end_with_status 130
 # Every signal whose default ends the process ends it that way, after the
 # terminal is back; the restore text starts with CAN, which ends a sequence
 # the signal may have cut short.
+# In a sanitizer build the sanitizer's handler for faults was there first:
+# it runs after ours has given the terminal back, and reports.
+sanitized_fault() { [ -n "${ASAN_OPTIONS:-}" ] && [[ " SEGV BUS FPE " == *" $1 "* ]]; }
 for signal in TERM HUP SEGV USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE SYS TRAP QUIT ABRT BUS FPE ILL; do
   start_program
   wait_until "form" form_shown
   kill -s "$signal" "$pid"
-  expect_end_with_status $((128 + $(kill -l "$signal")))
+  if sanitized_fault "$signal"; then
+    wait_until "program end" program_ended
+    grep -q DEADLYSIGNAL "$work/stderr" || fail "SIG$signal: the sanitizer's own handler did not run"
+    wait_until "the normal screen back" shell_has_terminal
+  else
+    expect_end_with_status $((128 + $(kill -l "$signal")))
+  fi
   grep -q $'\x18\e\[0m' "$work/output" || fail "SIG$signal: no CAN before the restore text"
 done
 
