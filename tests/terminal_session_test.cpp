@@ -8,22 +8,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
 int terminal_side = -1;  // what a terminal emulator would read
 
 // A handler someone installed before the session: it reports what the
-// terminal had received by the time it ran.
+// terminal had received by the time it ran (async-signal-safe calls only).
 extern "C" void earlier_handler(int) {
-  std::string seen;
-  char bytes[1024];
+  static char seen[4096];
+  std::size_t length = 0;
   ssize_t count;
-  while ((count = read(terminal_side, bytes, sizeof bytes)) > 0) seen.append(bytes, static_cast<std::size_t>(count));
-  const bool cancel_first = !seen.empty() && seen[0] == '\x18';
-  const bool screen_back = seen.find("\x1b[?1049l") != std::string::npos;
-  std::fprintf(stderr, "earlier handler: CAN first %d, normal screen %d\n", cancel_first, screen_back);
+  while (length < sizeof seen && (count = read(terminal_side, seen + length, sizeof seen - length)) > 0)
+    length += static_cast<std::size_t>(count);
+  const std::string_view text(seen, length);
+  const bool cancel_first = length > 0 && seen[0] == '\x18';
+  const bool screen_back = text.find("\x1b[?1049l") != std::string_view::npos;
+  const char* report = cancel_first && screen_back ? "earlier handler: CAN first, normal screen\n"
+                                                   : "earlier handler: the terminal not given back first\n";
+  (void)!write(STDERR_FILENO, report, std::strlen(report));
 }
 
 // Runs in the death test's child: a session on a pseudo-terminal, the
@@ -48,7 +53,7 @@ TEST(TerminalSessionDeathTest, EndingSignalGivesTheTerminalBackThenRunsTheEarlie
         signal(SIGUSR1, earlier_handler);
         raise_in_session(SIGUSR1);
       },
-      testing::KilledBySignal(SIGUSR1), "earlier handler: CAN first 1, normal screen 1");
+      testing::KilledBySignal(SIGUSR1), "earlier handler: CAN first, normal screen");
   EXPECT_EXIT(raise_in_session(SIGINT), testing::ExitedWithCode(130), "");
   EXPECT_EXIT(raise_in_session(SIGRTMIN + 3), testing::KilledBySignal(SIGRTMIN + 3), "");
   // Started with the signal ignored (nohup): it stays ignored.

@@ -34,7 +34,7 @@ expect_end_with_status 130
 # the signal may have cut short.
 # In a sanitizer build the sanitizer's handler for faults was there first:
 # it runs after ours has given the terminal back, and reports.
-sanitized_fault() { [ -n "${ASAN_OPTIONS:-}" ] && [[ " SEGV BUS FPE " == *" $1 "* ]]; }
+sanitized_fault() { [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && [[ " SEGV BUS FPE " == *" $1 "* ]]; }
 for signal in TERM HUP SEGV USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE SYS TRAP QUIT ABRT BUS FPE ILL; do
   start_program
   wait_until "form" form_shown
