@@ -168,6 +168,19 @@ TEST(TerminalCanvas, TwentyFourRowsLeaveOutABlankLastRowOrAFirstRowWithoutText) 
   EXPECT_EQ(out.find("\u2581"), std::string::npos) << "console row 1 left out";
 }
 
+// Where the shell goes on once the program ends, on a terminal without a
+// second screen: under what is left, or at the top of a cleared screen.
+TEST(TerminalCanvas, LeavingPutsTheCursorWhereTheShellsNextLineGoes) {
+  TerminalCanvas canvas(CanvasStyle{});
+  EXPECT_EQ(canvas.leave(), "") << "nothing shown, nothing to leave";
+  ScreenView view;
+  canvas.update(view, {}, false);
+  EXPECT_EQ(canvas.leave(), clear_all + "\x1b[H") << "blank: cleared in the terminal's own colours";
+  view.cell(10, 5).glyph = U'x';
+  canvas.update(view, Placement{2, 10}, false);
+  EXPECT_EQ(canvas.leave(), "\x1b[13;1H") << "under row 10, two rows down on the terminal";
+}
+
 TEST(TerminalCanvas, SmallTerminalShowsANoticeWithBothSizesThenTheConsoleAgain) {
   TerminalCanvas canvas(CanvasStyle{});
   ScreenView view;

@@ -79,6 +79,8 @@ std::string TerminalCanvas::leave() const {
   int row = 0;
   for (int r = placement_.first_row; r <= placement_.last_row; ++r)
     if (!row_is_blank(*shown_, r)) row = placement_.top + r - placement_.first_row + 1;
+  // A blank console goes in the terminal's own colours, as it was before.
+  if (row == 0) return clear_terminal + "\x1b[H";
   return "\x1b[" + std::to_string(row + 1) + ";1H";
 }
 

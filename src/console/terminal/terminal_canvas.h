@@ -52,7 +52,8 @@ class TerminalCanvas {
 
   // Bytes that put the cursor where the shell's next line should go once the
   // program ends: the start of the row under the last one that shows
-  // something, or the top left when nothing shows.
+  // something, or the top left of a screen cleared in the terminal's own
+  // colours when nothing shows.
   std::string leave() const;
 
   // Something else moved the terminal cursor (an image was drawn).
