@@ -53,7 +53,8 @@ TEST_F(TerminalCanvasTest, OnlyChangedCellsAreWrittenEachUpdateStartingAbsolutel
   view.cell(10, 55).glyph = U'3';
   view.cell(10, 58).glyph = U'4';
   view.cell(11, 1).glyph = U'ü';
-  EXPECT_EQ(update(), "\x1b[10;54H" + grey_on_black + "23\x1b[2C4\x1b[11;1H\xc3\xbc");
+  view.cell(12, 70).glyph = U'5';  // further right on a later row: no forward move gets there
+  EXPECT_EQ(update(), "\x1b[10;54H" + grey_on_black + "23\x1b[2C4\x1b[11;1H\xc3\xbc\x1b[12;70H5");
 }
 
 TEST_F(TerminalCanvasTest, ColoursAreSentWhenTheyChangeFromCellToCell) {
