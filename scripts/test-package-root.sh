@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/..
 # Installs the Debian package the way a user would, on a machine that has
 # nothing else: a minimal Debian 12 root made with debootstrap, where
 # `apt-get install ./autokosten_*.deb` must pull in every library it needs.
@@ -36,6 +37,7 @@ chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-ins
   "./tmp/$(basename "$deb")" >"$root/tmp/install.log" 2>&1 ||
   { cat "$root/tmp/install.log" >&2; exit 1; }
 echo "test-package-root: apt-get set up $(grep -c '^Setting up' "$root/tmp/install.log") packages with autokosten"
+# shellcheck disable=SC2016 # dpkg-query's own field syntax
 chroot "$root" dpkg-query -W -f='${Status}\n' autokosten | grep -q 'install ok installed'
 
 # A program in the root, in a tmux pane outside it: tmux gives it its
@@ -47,7 +49,6 @@ run_in_root() {
   chmod +x "$launcher"
   (
     binary=$launcher
-    # shellcheck source=../tests/e2e/terminal_tmux_lib.sh
     source tests/e2e/terminal_tmux_lib.sh
     # The root's own terminfo must know the terminal.
     export TERM=xterm-256color
@@ -69,6 +70,7 @@ build_packages=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev conso
 chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   "${build_packages[@]}" >"$root/tmp/build-deps.log" 2>&1 || { cat "$root/tmp/build-deps.log" >&2; exit 1; }
 for absent in libsdl2-dev libpng-dev; do
+  # shellcheck disable=SC2016 # dpkg-query's own field syntax
   if chroot "$root" dpkg-query -W -f='${Status}' "$absent" 2>/dev/null | grep -q 'install ok installed'; then
     echo "test-package-root: FAIL: $absent is installed in the root" >&2
     exit 1

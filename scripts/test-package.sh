@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/..
 # Checks the Debian package as built by scripts/build-package.sh: its
 # contents, that dpkg-shlibdeps' dependencies cover every library the binary
 # loads, lintian, the desktop entry and the icons; then installs the build
@@ -86,7 +87,6 @@ cmp -s "$tmp/installed" "$tmp/packaged" || fail "cmake --install and the package
 binary=$tmp/prefix/bin/autokosten
 # On a display it finds its window module in the installed tree.
 scripts/check-window-opens.sh "$binary"
-# shellcheck source=../tests/e2e/terminal_tmux_lib.sh
 source tests/e2e/terminal_tmux_lib.sh
 trap 'cleanup; rm -rf "$tmp"' EXIT
 start_program

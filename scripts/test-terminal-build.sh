@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/..
 # The terminal-only build (-DAUTOKOSTEN_WINDOW=OFF) as on a machine without
 # SDL2 or libpng: pkg-config is made to deny knowing them, the build must
 # still succeed, the binary must not load SDL2, and it must show the form in
@@ -24,7 +25,6 @@ if ldd "$binary" | grep -Eq 'libSDL2|libpng'; then
   echo "test-terminal-build: FAIL: the terminal build loads $(ldd "$binary" | grep -Eo 'lib(SDL2|png)[^ ]*')" >&2
   exit 1
 fi
-# shellcheck source=../tests/e2e/terminal_tmux_lib.sh
 source tests/e2e/terminal_tmux_lib.sh
 start_program
 wait_until "form of the terminal build" form_ready
