@@ -53,12 +53,14 @@ EMSCRIPTEN_KEEPALIVE int page_key_down(const char* key, const char* code, int mo
          (page_key.toggles_full_screen ? TogglesFullScreen : 0);
 }
 
-// Draws what changed; returns the milliseconds until the cursor's blink
-// changes, or -1 when nothing changes by itself.
-EMSCRIPTEN_KEEPALIVE double page_present() {
+// Draws what changed; returns the whole milliseconds until the cursor's
+// blink changes, or -1 when nothing changes by itself. Rounded up: the
+// browser's timers count whole milliseconds, and a timer that fired just
+// before the edge would only come back for the rest.
+EMSCRIPTEN_KEEPALIVE int page_present() {
   const ClockTime now = page_clock().now();
   const auto edge = presenter().present(now);
-  return edge ? std::chrono::duration<double, std::milli>(*edge - now).count() : -1;
+  return edge ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*edge - now).count()) : -1;
 }
 
 // The 4:3 area of the picture in a page of width x height device pixels,
