@@ -16,14 +16,9 @@ trap cleanup EXIT
 fail() { echo "check-window-opens: FAIL: $*" >&2; exit 1; }
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
 
-# -noreset: see tests/e2e/window_test.sh.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
+# shellcheck source=tests/e2e/xvfb_lib.sh
+. "$(dirname "$0")/../tests/e2e/xvfb_lib.sh"
+start_xvfb 1024x768x24
 
 "$@" >"$work/stdout" 2>"$work/stderr" &
 program=$!

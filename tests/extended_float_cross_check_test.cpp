@@ -22,6 +22,7 @@
 
 #include "console/extended_float.h"
 #include "console/number_text.h"
+#include "support/mismatches.h"
 
 namespace {
 
@@ -64,21 +65,6 @@ std::string show(long double x) {
                 static_cast<unsigned long long>(e.significand()), x);
   return text;
 }
-
-class Mismatches {
- public:
-  template <typename Describe>
-  void check(bool same, Describe describe) {
-    ++checks_;
-    if (!same && ++count_ <= 10) ADD_FAILURE() << describe();
-  }
-  int count() const { return count_; }
-  long checks() const { return checks_; }
-
- private:
-  int count_ = 0;
-  long checks_ = 0;
-};
 
 // Operands drawn where rounding is hard: significands with a tie or a near
 // tie in their low bits, with few bits (exact products, ties), all ones

@@ -18,6 +18,7 @@
 #include "console/number_text.h"
 #include "flow/cost_model.h"
 #include "support/extended_float_bits.h"
+#include "support/mismatches.h"
 
 namespace {
 
@@ -72,22 +73,6 @@ ExtendedFloat working_value_of(mpfr_ptr x) {
   mpfr_mul_2si(scaled, scaled, 64 - e, nearest);
   return ExtendedFloat::from_bits(static_cast<std::uint16_t>(sign | (e - 1 + 16383)), mpfr_get_uj(scaled, nearest));
 }
-
-// Counts mismatches and reports the first few with the case that led there.
-class Mismatches {
- public:
-  template <typename Describe>
-  void check(bool same, Describe describe) {
-    ++checks_;
-    if (!same && ++count_ <= 10) ADD_FAILURE() << describe();
-  }
-  int count() const { return count_; }
-  long checks() const { return checks_; }
-
- private:
-  int count_ = 0;
-  long checks_ = 0;
-};
 
 // The cost model rebuilt on MPFR from its rules alone. Each field of the
 // record is a 24-bit variable, so a store is a rounding into it.

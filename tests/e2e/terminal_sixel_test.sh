@@ -42,12 +42,9 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+# shellcheck source=tests/e2e/xvfb_lib.sh
+. "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb 1024x768x24
 
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
 import() { timeout 10 /usr/bin/import "$@"; }

@@ -46,15 +46,9 @@ for image in entry_form worked_example_chart; do
 done
 
 # A screen big enough for a first window of twice 640 x 480.
-# -noreset: a server that resets when its last client leaves refuses the next
-# one for a moment, and each start of the program here is a new client.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
+# shellcheck source=tests/e2e/xvfb_lib.sh
+. "$(dirname "$0")/xvfb_lib.sh"
+start_xvfb 1600x1200x24
 
 # Every X client gets a time limit: a stuck server fails the test at once.
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
