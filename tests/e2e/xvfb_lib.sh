@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154 # $work comes from the caller, $xvfb is for it
 # Sourced by the scripts that need a virtual X server of their own.
 # start_xvfb SIZE starts one (SIZE as in 1024x768x24), exports its DISPLAY and
 # leaves its process id in $xvfb; the caller provides $work and fail().
