@@ -20,11 +20,8 @@ xvfb=""
 stage=setup
 tmux_socket="autokosten_sixel_$$_${RANDOM}"
 
-stop() {
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  kill -KILL "$1" 2>/dev/null || true
-}
+# shellcheck source=tests/e2e/xvfb_lib.sh
+. "$(dirname "$0")/xvfb_lib.sh"
 
 cleanup() {
   tmux -L "$tmux_socket" kill-server 2>/dev/null || true
@@ -42,8 +39,6 @@ fail() {
   exit 1
 }
 
-# shellcheck source=tests/e2e/xvfb_lib.sh
-. "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1024x768x24
 
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
@@ -153,6 +148,15 @@ expect_chart() {
   echo "  $(cat "$work/check.log")"
 }
 
+# The program ended with status $1 after $2, and the terminal shows no trace.
+expect_clean_end() {
+  [ "$(cat "$work/status")" = "$1" ] || fail "exit status $(cat "$work/status") after $2, expected $1"
+  shoot
+  check plain >"$work/check.log" || fail "after $2: $(cat "$work/check.log")"
+  echo "  after $2: $(cat "$work/check.log")"
+  end_terminal
+}
+
 echo "sixel: the worked example"
 stage=sixel_chart
 start_terminal -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256'
@@ -198,11 +202,7 @@ expect_chart
 stage=sixel_end
 xdotool type n
 wait_for_text '^nachher' 10
-[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
-shoot
-check plain >"$work/check.log" || fail "after the end: $(cat "$work/check.log")"
-echo "  after n: $(cat "$work/check.log")"
-end_terminal
+expect_clean_end 0 "n"
 
 echo "sixel: Ctrl+C during the animation"
 stage=sixel_interrupted
@@ -212,11 +212,7 @@ type_worked_example
 sleep 2.5
 xdotool key ctrl+c
 wait_for_text '^nachher' 10
-[ "$(cat "$work/status")" = 130 ] || fail "exit status $(cat "$work/status"), expected 130"
-shoot
-check plain >"$work/check.log" || fail "after Ctrl+C: $(cat "$work/check.log")"
-echo "  after Ctrl+C: $(cat "$work/check.log")"
-end_terminal
+expect_clean_end 130 "Ctrl+C"
 
 echo "blocks with xterm's default terminal id"
 stage=blocks_chart

@@ -15,12 +15,8 @@ failures="$PWD/window_test_output"
 program=""
 xvfb=""
 
-# Ends what is still running, forcibly if it does not go within a second.
-stop() {
-  kill "$1" 2>/dev/null || return 0
-  for _ in $(seq 20); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
-  kill -KILL "$1" 2>/dev/null || true
-}
+# shellcheck source=tests/e2e/xvfb_lib.sh
+. "$(dirname "$0")/xvfb_lib.sh"
 
 cleanup() {
   [ -n "$program" ] && stop "$program"
@@ -46,8 +42,6 @@ for image in entry_form worked_example_chart; do
 done
 
 # A screen big enough for a first window of twice 640 x 480.
-# shellcheck source=tests/e2e/xvfb_lib.sh
-. "$(dirname "$0")/xvfb_lib.sh"
 start_xvfb 1600x1200x24
 
 # Every X client gets a time limit: a stuck server fails the test at once.
