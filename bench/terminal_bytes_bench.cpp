@@ -13,7 +13,7 @@
 
 #include "console/clock.h"
 #include "console/headless/headless_run.h"
-#include "console/terminal/sixel_screen.h"
+#include "console/terminal/images/sixel_screen.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_view.h"
 #include "console/testing.h"

@@ -1,4 +1,4 @@
-#include "console/terminal/sixel_image.h"
+#include "console/terminal/images/sixel_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal/sixel_screen.h"
+#include "console/terminal/images/sixel_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "console/program_runner.h"
 #include "console/screen_feed.h"
 #include "console/wake_fd.h"
-#include "console/terminal/sixel_detection.h"
+#include "console/terminal/images/image_detection.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
 #include "console/terminal/terminal_keys.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/terminal/sixel_screen.h"
+#include "console/terminal/images/sixel_screen.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_view.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/sixel_image.h"
+#include "console/terminal/images/sixel_image.h"
 
 // AUTOKOSTEN_GRAPHICS=sixel or =blocks decides without asking.
 enum class SixelPolicy { Ask, Sixel, Blocks };

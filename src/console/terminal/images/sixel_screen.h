@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/terminal/sixel_image.h"
+#include "console/terminal/images/sixel_image.h"
 #include "console/terminal/terminal_canvas.h"
 
 class SixelScreen {

@@ -1,4 +1,4 @@
-#include "console/terminal/sixel_detection.h"
+#include "console/terminal/images/image_detection.h"
 
 #include <algorithm>
 #include <charconv>
