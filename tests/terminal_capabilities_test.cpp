@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "console/keyboard.h"
 
@@ -80,6 +81,21 @@ TEST_F(TerminalProbe, ColoursFollowTheTerminalInFront) {
   unsetenv("COLORTERM");
   EXPECT_EQ(depth("xterm"), ColourDepth::Colours16) << "xterm has bright colours beyond its 8";
   EXPECT_EQ(depth("ansi"), ColourDepth::Colours8);
+}
+
+// Terminal types whose terminfo entries count fewer colours than the
+// terminals show; the bars' bright faces depend on it.
+TEST_F(TerminalProbe, KnownTerminalsGetTheColoursTheyShowWhateverTheirEntryCounts) {
+  const std::pair<const char*, ColourDepth> cases[] = {
+      {"mlterm", ColourDepth::Colours256},   // colors#8
+      {"st", ColourDepth::Colours256},       // colors#8
+      {"konsole", ColourDepth::Colours256},  // colors#8
+      {"st-256color", ColourDepth::Colours256},
+      {"st52", ColourDepth::Colours8},  // an Atari ST, not st
+      {"rxvt", ColourDepth::Colours16},
+      {"vt100", ColourDepth::Colours8},
+  };
+  for (const auto& [term, expected] : cases) EXPECT_EQ(depth(term), expected) << term;
 }
 
 TEST_F(TerminalProbe, SingleByteLocaleDrawsLinesThroughTheAlternateCharacterSet) {

@@ -1,7 +1,8 @@
 # The terminal front-end in the terminals people run it in, each on a
 # pseudo-terminal of its own replayed through a VT emulator: a single-byte
 # locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
-# backgrounds, the Linux console, terminals without cursor addressing, a
+# backgrounds, a terminal whose type counts fewer colours than it shows, the
+# Linux console, terminals without cursor addressing, a
 # cursor key split across a slow link, and a terminal that stops reading.
 import signal
 import subprocess
@@ -38,7 +39,8 @@ def end_with(t, key, status=0):
 
 def started(**env):
     utf8 = env.pop("utf8", True)
-    return Terminal(binary, environment(**env), utf8=utf8)
+    rows = env.pop("rows", 25)
+    return Terminal(binary, environment(**env), rows=rows, utf8=utf8)
 
 
 def installed(name):
@@ -88,6 +90,24 @@ def eight_colours():
             end_with(t, "n")
         finally:
             t.close()
+
+
+def under_reported_colours():
+    # mlterm's type counts 8 colours, but mlterm shows 256: at its default
+    # 80 x 24 the bars get their bright yellow and dark grey (pyte gives the
+    # fixed colours as RGB). On 24 rows the chart leaves out its first row.
+    t = started(TERM="mlterm", LANG="C.UTF-8", rows=24)
+    try:
+        t.wait_for("the form", lambda: form_shown(t))
+        for figure in FIGURES:
+            t.type(figure + "\r")
+        t.wait_for("the chart and its prompt", lambda: "Neue Berechnung <J/N>?" in t.row(8), seconds=20)
+        faces = {"front": visible(t.cell(14, 12)), "side": visible(t.cell(14, 20))}
+        expected = {"front": "ffff5f", "side": "585858"}
+        expect(faces == expected, f"faces of the first bar with TERM=mlterm: {expected}", faces)
+        end_with(t, "n")
+    finally:
+        t.close()
 
 
 def linux_console():
@@ -196,6 +216,7 @@ def terminal_that_stops_reading():
 sys.exit(run_tests([
     ("single-byte locales", single_byte_locales),
     ("8 colours", eight_colours),
+    ("colours a terminal type under-reports", under_reported_colours),
     ("Linux console", linux_console),
     ("no cursor addressing", no_cursor_addressing),
     ("start-up messages", start_up_messages),

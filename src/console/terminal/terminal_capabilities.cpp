@@ -55,6 +55,13 @@ bool starts_with_any(std::string_view text, std::initializer_list<std::string_vi
   return false;
 }
 
+// Terminals whose own terminfo entries count 8 colours though they show
+// 256 (measured: mlterm 3.9, st 0.9, Konsole 22.12). st's name alone is no
+// prefix: st52 is another terminal.
+bool takes_fixed_colours(std::string_view term) {
+  return starts_with_any(term, {"mlterm", "konsole", "st-"}) || term == "st";
+}
+
 // screen and tmux both call themselves screen*: a screen started inside
 // tmux inherits TMUX, a tmux started inside screen inherits STY. Where both
 // are set nothing tells them apart, and screen's limits are the safe side.
@@ -74,7 +81,8 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset) {
   traits.colours.front = front_terminal(term);
   traits.colours.colorterm = environment("COLORTERM");
   traits.colours.bright_codes =
-      starts_with_any(term, {"xterm", "rxvt", "screen", "tmux", "putty", "konsole", "gnome", "vte"});
+      starts_with_any(term, {"xterm", "rxvt", "screen", "tmux", "putty", "gnome", "vte"});
+  traits.colours.fixed_colours = takes_fixed_colours(term);
   const bool linux_console = traits.colours.front == FrontTerminal::LinuxConsole;
   const bool xterm_like = starts_with_any(term, {"xterm", "tmux", "rxvt"});
   const auto finish = [&](AlternateCharset alternate) {

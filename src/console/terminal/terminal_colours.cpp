@@ -37,7 +37,7 @@ struct FixedColours {
 }  // namespace
 
 ColourDepth choose_colour_depth(const ColourFacts& facts) {
-  const ColourDepth fixed = facts.colours >= 256                     ? ColourDepth::Colours256
+  const ColourDepth fixed = facts.colours >= 256 || facts.fixed_colours ? ColourDepth::Colours256
                             : facts.colours >= 16 || facts.bright_codes ? ColourDepth::Colours16
                                                                      : ColourDepth::Colours8;
   switch (facts.front) {

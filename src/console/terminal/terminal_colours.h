@@ -23,6 +23,8 @@ struct ColourFacts {
   // A terminal type known to take the bright colours of SGR 90-97 and
   // 100-107 even where its terminfo entry counts only 8.
   bool bright_codes = false;
+  // One known to take the 256 colours of SGR 38;5 and 48;5 likewise.
+  bool fixed_colours = false;
 };
 
 ColourDepth choose_colour_depth(const ColourFacts& facts);
