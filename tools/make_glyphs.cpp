@@ -175,7 +175,7 @@ int run(const std::vector<std::string>& args) {
           glyphs[code] = {*fonts[f].usable[code], fonts[f].font.name};
           found = true;
         }
-      if (!found) missing += " " + std::to_string(code);
+      if (!found) missing.append(1, ' ').append(std::to_string(code));
     }
   }
   if (!missing.empty())

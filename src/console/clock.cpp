@@ -1,17 +1,32 @@
 #include "console/clock.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
+#include <numeric>
 
 #include "console/program_waits.h"
 
 namespace {
 
-// ns x timer_hz overflows 64 bits after about two hours; 128 bits keep the
-// conversions exact for any time a clock can show.
-__extension__ typedef __int128 Wide;  // __extension__: a GCC type, on purpose
-constexpr Wide ns_per_unit_denominator = timer_hz;
-constexpr Wide ns_per_unit_numerator = Wide{ticks_divisor / units_per_tick} * 1'000'000'000;
+// A unit lasts ns_per_unit_numerator / ns_per_unit_denominator ns, in
+// lowest terms. ns x timer_hz would overflow 64 bits after about two hours:
+// the conversions split off whole multiples of the fraction's numerator
+// first, so every product stays below the two terms' product, and are exact
+// for any time a clock can show.
+constexpr std::int64_t common_factor = std::gcd(timer_hz, ticks_divisor / units_per_tick * 1'000'000'000);
+constexpr std::int64_t ns_per_unit_denominator = timer_hz / common_factor;
+constexpr std::int64_t ns_per_unit_numerator = ticks_divisor / units_per_tick * 1'000'000'000 / common_factor;
+static_assert(ns_per_unit_numerator <= INT64_MAX / ns_per_unit_denominator);
+
+// a = quotient x b + remainder with 0 <= remainder < b, for b > 0.
+struct FloorDivision {
+  std::int64_t quotient, remainder;
+};
+constexpr FloorDivision floor_divided(std::int64_t a, std::int64_t b) {
+  const std::int64_t remainder = a % b;
+  return remainder < 0 ? FloorDivision{a / b - 1, remainder + b} : FloorDivision{a / b, remainder};
+}
 
 // Never destroyed: the note player's thread may still read it while the
 // process exits.
@@ -63,14 +78,16 @@ Clock& program_clock() {
 void set_program_clock(Clock* clock) { installed_clock.store(clock); }
 
 std::int64_t units_at(ClockTime t) {
-  return static_cast<std::int64_t>(Wide{t.count()} * ns_per_unit_denominator / ns_per_unit_numerator);
+  const auto [whole, rest] = floor_divided(t.count(), ns_per_unit_numerator);
+  return whole * ns_per_unit_denominator + rest * ns_per_unit_denominator / ns_per_unit_numerator;
 }
 
 std::int64_t ticks_at(ClockTime t) { return units_at(t) / units_per_tick; }
 
 ClockTime time_of_unit(std::int64_t unit) {
-  const Wide scaled = Wide{unit} * ns_per_unit_numerator;
-  return ClockTime{static_cast<std::int64_t>((scaled + ns_per_unit_denominator - 1) / ns_per_unit_denominator)};
+  const auto [whole, rest] = floor_divided(unit, ns_per_unit_denominator);
+  return ClockTime{whole * ns_per_unit_numerator +
+                   (rest * ns_per_unit_numerator + ns_per_unit_denominator - 1) / ns_per_unit_denominator};
 }
 
 ClockTime time_of_tick(std::int64_t tick) { return time_of_unit(tick * units_per_tick); }

@@ -8,8 +8,6 @@
 
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
-
 constexpr int exponent_bias = 16383;
 constexpr std::uint16_t sign_mask = 0x8000;
 constexpr std::uint16_t exponent_mask = 0x7fff;
@@ -38,12 +36,6 @@ To same_bits_as(From from) {
   return to;
 }
 
-int bit_length(u128 m) {
-  const auto high = static_cast<std::uint64_t>(m >> 64);
-  const auto low = static_cast<std::uint64_t>(m);
-  return high ? 128 - std::countl_zero(high) : 64 - std::countl_zero(low);
-}
-
 // significand x 2^exponent; the significand is below 2^precision.
 struct Rounded {
   std::uint64_t significand;
@@ -53,10 +45,10 @@ struct Rounded {
 
 // Rounds (m + e) x 2^exponent, 0 < e < 1 if inexact_above, else e = 0, to
 // nearest with ties to even.
-Rounded round_into(Format format, u128 m, int exponent, bool inexact_above) {
+Rounded round_into(Format format, Uint128 m, int exponent, bool inexact_above) {
   const int length = bit_length(m);
   const int drop = std::max(length - format.precision, format.min_exponent - exponent);
-  u128 kept;
+  Uint128 kept;
   if (drop <= 0) {
     // Exact: move the leading bit to the top, or as high as a subnormal may.
     const int up = std::min(format.precision - length, exponent - format.min_exponent);
@@ -65,7 +57,7 @@ Rounded round_into(Format format, u128 m, int exponent, bool inexact_above) {
   } else {
     kept = drop < 128 ? m >> drop : 0;
     const bool round_bit = drop <= 128 && ((m >> (drop - 1)) & 1);
-    const u128 below_mask = drop - 1 < 128 ? (u128{1} << (drop - 1)) - 1 : ~u128{0};
+    const Uint128 below_mask = drop - 1 < 128 ? (Uint128{1} << (drop - 1)) - 1 : ~Uint128{0};
     const bool sticky = inexact_above || (m & below_mask) != 0;
     if (round_bit && (sticky || (kept & 1))) ++kept;
     exponent += drop;
@@ -110,13 +102,13 @@ ExtendedFloat signed_infinity(bool negative) {
 
 // Orders magnitudes of ordered values: for the patterns that read as
 // numbers, exponent field and significand rise together.
-u128 magnitude_key(ExtendedFloat x) {
-  return u128{static_cast<std::uint16_t>(x.sign_exponent() & exponent_mask)} << 64 | x.significand();
+Uint128 magnitude_key(ExtendedFloat x) {
+  return Uint128{static_cast<std::uint16_t>(x.sign_exponent() & exponent_mask)} << 64 | x.significand();
 }
 
 }  // namespace
 
-ExtendedFloat ExtendedFloat::rounded(bool negative, u128 m, int exponent, bool inexact_above) {
+ExtendedFloat ExtendedFloat::rounded(bool negative, Uint128 m, int exponent, bool inexact_above) {
   const Rounded r = round_into(extended_format, m, exponent, inexact_above);
   if (r.overflow) return signed_infinity(negative);
   if (r.significand == 0) return signed_zero(negative);
@@ -162,22 +154,22 @@ ExtendedFloat operator+(ExtendedFloat a, ExtendedFloat b) {
   if (x.exponent < y.exponent || (x.exponent == y.exponent && x.significand < y.significand)) std::swap(x, y);
   // 62 spare bits below both significands keep every bit of an alignment by
   // up to 62 places; what falls off beyond is only a remainder.
-  const u128 larger = u128{x.significand} << 62;
-  u128 smaller = u128{y.significand} << 62;
+  const Uint128 larger = Uint128{x.significand} << 62;
+  Uint128 smaller = Uint128{y.significand} << 62;
   const int shift = x.exponent - y.exponent;
   bool inexact = false;
   if (shift >= 128) {
     inexact = true;
     smaller = 0;
   } else if (shift > 0) {
-    inexact = (smaller & ((u128{1} << shift) - 1)) != 0;
+    inexact = (smaller & ((Uint128{1} << shift) - 1)) != 0;
     smaller >>= shift;
   }
   const int exponent = x.exponent - 62;
   if (x.negative == y.negative) return ExtendedFloat::rounded(x.negative, larger + smaller, exponent, inexact);
   // With a remainder the smaller operand lies strictly between smaller and
   // smaller + 1, so the difference lies strictly above larger - smaller - 1.
-  const u128 difference = larger - smaller - (inexact ? 1 : 0);
+  const Uint128 difference = larger - smaller - (inexact ? 1 : 0);
   if (difference == 0) return ExtendedFloat();  // exact cancellation gives +0
   return ExtendedFloat::rounded(x.negative, difference, exponent, inexact);
 }
@@ -191,7 +183,7 @@ ExtendedFloat operator*(ExtendedFloat a, ExtendedFloat b) {
     return signed_infinity(negative);
   }
   if (x.kind == Kind::zero || y.kind == Kind::zero) return signed_zero(negative);
-  return ExtendedFloat::rounded(negative, u128{x.significand} * y.significand, x.exponent + y.exponent, false);
+  return ExtendedFloat::rounded(negative, Uint128{x.significand} * y.significand, x.exponent + y.exponent, false);
 }
 
 ExtendedFloat operator/(ExtendedFloat a, ExtendedFloat b) {
@@ -203,9 +195,9 @@ ExtendedFloat operator/(ExtendedFloat a, ExtendedFloat b) {
   if (x.kind == Kind::zero || y.kind == Kind::infinite) return signed_zero(negative);
   // 64 quotient bits from the first division, two more from the remainder:
   // at least 66 in all, since the significands' ratio lies between 1/2 and 2.
-  const u128 numerator = u128{x.significand} << 64;
-  u128 quotient = numerator / y.significand;
-  u128 remainder = numerator % y.significand;
+  const Uint128 numerator = Uint128{x.significand} << 64;
+  Uint128 quotient = numerator / y.significand;
+  Uint128 remainder = numerator % y.significand;
   quotient = quotient << 2 | (remainder << 2) / y.significand;
   remainder = (remainder << 2) % y.significand;
   return ExtendedFloat::rounded(negative, quotient, x.exponent - y.exponent - 66, remainder != 0);
@@ -215,7 +207,7 @@ bool operator==(ExtendedFloat a, ExtendedFloat b) { return (a <=> b) == 0; }
 
 std::partial_ordering operator<=>(ExtendedFloat a, ExtendedFloat b) {
   if (a.is_nan() || b.is_nan()) return std::partial_ordering::unordered;
-  const u128 ka = magnitude_key(a), kb = magnitude_key(b);
+  const Uint128 ka = magnitude_key(a), kb = magnitude_key(b);
   if (ka == 0 && kb == 0) return std::partial_ordering::equivalent;
   if (a.sign_bit() != b.sign_bit()) return a.sign_bit() ? std::partial_ordering::less : std::partial_ordering::greater;
   return a.sign_bit() ? kb <=> ka : ka <=> kb;
@@ -226,8 +218,8 @@ ExtendedFloat floor(ExtendedFloat x) {
   if (p.kind != Kind::finite || p.exponent >= 0) return x;
   if (p.exponent <= -64) return p.negative ? ExtendedFloat(-1) : ExtendedFloat();
   const std::uint64_t fraction_mask = (std::uint64_t{1} << -p.exponent) - 1;
-  u128 whole = p.significand & ~fraction_mask;
-  if (p.negative && (p.significand & fraction_mask)) whole += u128{1} << -p.exponent;
+  Uint128 whole = p.significand & ~fraction_mask;
+  if (p.negative && (p.significand & fraction_mask)) whole += Uint128{1} << -p.exponent;
   if (whole == 0) return ExtendedFloat();
   return ExtendedFloat::rounded(p.negative, whole, p.exponent, false);
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/uint128.h"
+
 class ExtendedFloat {
  public:
   constexpr ExtendedFloat() = default;  // +0
@@ -73,7 +75,7 @@ class ExtendedFloat {
 
  private:
   // 128 bits hold the exact product of two significands.
-  __extension__ typedef unsigned __int128 Wide;
+  using Wide = Uint128;
 
   template <std::integral Integer>
   static constexpr std::uint64_t magnitude_of(Integer value) {

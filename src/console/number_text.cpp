@@ -44,7 +44,7 @@ ShownDigits shown_digits_of(float magnitude) {
 
 std::string exponent_form(const ShownDigits& shown) {
   std::string body = shown.digits.substr(0, 1);
-  if (shown.digits.size() > 1) body += "." + shown.digits.substr(1);
+  if (shown.digits.size() > 1) body.append(1, '.').append(shown.digits, 1);
   const int power = shown.exponent - 1;
   body += power >= 0 ? "E+" : "E-";
   return body + std::to_string(std::abs(power));
@@ -57,8 +57,10 @@ std::string body_of(const ShownDigits& shown) {
   const int e = shown.exponent;
   if (e > max_digits) return exponent_form(shown);
   if (p <= e) return shown.digits + std::string(e - p, '0');
-  if (e >= 1) return shown.digits.substr(0, e) + "." + shown.digits.substr(e);
-  if (p - e <= max_digits) return "." + std::string(-e, '0') + shown.digits;
+  // Appended in place: a character string in front of a temporary makes
+  // GCC 12 at -O3 warn of an overlapping copy that cannot happen.
+  if (e >= 1) return shown.digits.substr(0, e).append(1, '.').append(shown.digits, static_cast<std::size_t>(e));
+  if (p - e <= max_digits) return std::string(1, '.').append(static_cast<std::size_t>(-e), '0').append(shown.digits);
   return exponent_form(shown);
 }
 
