@@ -2,18 +2,38 @@
 # Builds the Debian package build-package/autokosten_<version>_<arch>.deb
 # with Debian's own compiler and linker flags (hardening included).
 # Install it with: sudo apt-get install ./build-package/autokosten_*.deb
+#
+# scripts/build-package.sh arm64 (or armhf, or another Debian architecture
+# with a cross compiler) cross-builds it for that architecture instead, in
+# build-package-<arch>/: Debian's cross compiler, the target's libraries and
+# their dependencies (dpkg-shlibdeps of the target), the terminal program
+# without the window module, and the glyph generator built natively first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh package
+arch=${1:-}
+out=build-package
+cross=()
+if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
+  scripts/install-deps.sh cross
+  out=build-package-$arch
+  cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF >/dev/null
+  cmake --build "$out/host" --target make_glyphs >/dev/null
+  # dpkg-buildflags, dpkg-shlibdeps and the toolchain file read the target from these.
+  eval "$(dpkg-architecture -a "$arch" -s 2>/dev/null)"
+  cross=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/debian-cross.cmake" -DAUTOKOSTEN_WINDOW=OFF
+    -DAUTOKOSTEN_MAKE_GLYPHS="$PWD/$out/host/src/console/make_glyphs" -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch")
+else
+  scripts/install-deps.sh package
+fi
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 # Installed under /usr, so the window module goes to Debian's multiarch
 # library directory, /usr/lib/<triplet>/autokosten.
-cmake -S . -B build-package -G Ninja -DCMAKE_BUILD_TYPE=None -DAUTOKOSTEN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=None -DAUTOKOSTEN_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build build-package
-rm -f build-package/autokosten_*.deb
-(cd build-package && cpack -G DEB >/dev/null 2>&1)
-ls build-package/autokosten_*.deb
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "${cross[@]}" >/dev/null
+cmake --build "$out"
+rm -f "$out"/autokosten_*.deb
+(cd "$out" && cpack -G DEB >/dev/null 2>&1)
+ls "$out"/autokosten_*.deb

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
 # Usage: install-deps.sh run|package|test|root-test (each takes the ones before it
-# too), or web (only what the web page's build needs)
+# too), web (only what the web page's build needs) or cross (what the cross
+# builds for other processors need, beside the test packages)
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev console-setup-linux)
@@ -18,6 +19,14 @@ test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-
 # clang and its libFuzzer runtime, for the key decoder's fuzz stage
 test_packages+=(clang-14 libclang-rt-14-dev)
 
+# Debian's cross compilers and qemu-user for the number tests on other
+# processors; the target's libraries for the terminal program and its package
+# on the two ARM architectures (libstdc++ of the target too, for
+# dpkg-shlibdeps to name).
+cross_architectures=(arm64 armhf)
+cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user)
+for arch in "${cross_architectures[@]}"; do cross_packages+=("libncurses-dev:$arch" "libstdc++6:$arch"); done
+
 packages=("${run_packages[@]}")
 case "${1:-run}" in
   run) ;;
@@ -25,7 +34,8 @@ case "${1:-run}" in
   test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
   root-test) packages+=("${package_packages[@]}" "${test_packages[@]}" debootstrap) ;;
   web) packages=("${web_packages[@]}") ;;
-  *) echo "usage: install-deps.sh run|package|test|root-test|web" >&2; exit 2 ;;
+  cross) packages+=("${package_packages[@]}" "${test_packages[@]}" "${cross_packages[@]}") ;;
+  *) echo "usage: install-deps.sh run|package|test|root-test|web|cross" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -43,6 +53,13 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 if [ ${#missing[@]} -gt 0 ]; then
+  # The other architectures' packages come from the same mirror once dpkg
+  # knows the architectures (this brings the host's libc6 to their version).
+  if [ "${1:-run}" = cross ]; then
+    for arch in "${cross_architectures[@]}"; do
+      dpkg --print-foreign-architectures | grep -qx "$arch" || "${as_root[@]}" dpkg --add-architecture "$arch"
+    done
+  fi
   # The console font package asks questions unless told not to.
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -3,7 +3,9 @@
 # The terminal-only build (-DAUTOKOSTEN_WINDOW=OFF) as on a machine without
 # SDL2 or libpng: pkg-config is made to deny knowing them, the build must
 # still succeed, the binary must not load SDL2, and it must show the form in
-# tmux and end with status 0 on Escape. Builds into build-terminal-check/.
+# tmux and end with status 0 on Escape. Built as Release (-O3 -DNDEBUG), a
+# packager's configuration, with warnings as errors. Builds into
+# build-terminal-check/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -17,7 +19,7 @@ done
 exec pkg-config "$@"
 WRAPPER
 chmod +x "$denying"
-cmake -S . -B build-terminal-check -G Ninja -DAUTOKOSTEN_WINDOW=OFF -DAUTOKOSTEN_WERROR=ON \
+cmake -S . -B build-terminal-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF -DAUTOKOSTEN_WERROR=ON \
   -DPKG_CONFIG_EXECUTABLE="$denying" >/dev/null
 cmake --build build-terminal-check
 binary=$PWD/build-terminal-check/autokosten

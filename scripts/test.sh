@@ -3,8 +3,10 @@
 # and runs every test; then runs them once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and under ThreadSanitizer, fuzzes the
 # terminal's key decoder for 30 seconds, and checks the Debian package, the
-# build without the window, the number tests as WebAssembly under Node.js
-# and the web page in headless Chromium.
+# build without the window (as Release), the number tests as WebAssembly
+# under Node.js and on other processors under qemu-user (with the program
+# and its package for arm64 and armhf), and the web page in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -22,4 +24,5 @@ scripts/test-fuzz.sh
 scripts/test-package.sh
 scripts/test-terminal-build.sh
 scripts/test-wasm.sh build-test
+scripts/test-cross.sh build-test
 scripts/test-web.sh

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Other processors, under emulation: the number, cost-model and clock tests
+# built statically with Debian's cross compilers for aarch64, armhf, i686 and
+# s390x (big-endian) and run under qemu-user (in build-cross/<arch>/); then the
+# Debian package cross-built for arm64 and armhf (scripts/build-package.sh
+# <arch>), checked by lintian, and its program run under qemu-user in tmux
+# through the worked example: its screen must equal the native program's.
+# Usage: test-cross.sh [native build] (default build-test, which gives the
+# glyph table and the native program; scripts/test.sh builds it first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh cross
+native_build=${1:-build-test}
+glyphs=$PWD/$native_build/src/console/cp437_glyphs.cpp
+native_program=$native_build/autokosten
+for file in "$glyphs" "$native_program"; do
+  [ -f "$file" ] || { echo "test-cross: $file missing: build $native_build first (scripts/test.sh does)" >&2; exit 1; }
+done
+fail() { echo "test-cross: FAIL: $*" >&2; exit 1; }
+
+# Debian architecture and qemu-user's name for its processor.
+for target in "arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x"; do
+  read -r arch processor <<<"$target"
+  out=build-cross/$arch
+  (
+    eval "$(dpkg-architecture -a "$arch" -s 2>/dev/null)"
+    cmake -S tests/cross -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/debian-cross.cmake" \
+      -DAUTOKOSTEN_GLYPH_SOURCE="$glyphs" >/dev/null
+    cmake --build "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; fail "$arch: the number tests do not build"; }
+  )
+  "qemu-$processor" "$out/number_tests" >"$out/test.log" 2>&1 || { cat "$out/test.log" >&2; fail "$arch: number tests failed"; }
+  echo "test-cross: $arch: $(grep -E '^\[==========\] .* ran' "$out/test.log" | cut -c14-) $(grep -E '^\[  PASSED  \]' "$out/test.log" | cut -c14-)"
+done
+
+# The worked example's screen, colours and all, from the native program.
+screen_of() { tests/e2e/worked_example_screen.sh "$@"; }
+screen_of "$native_program" >build-cross/native_screen.txt
+
+for target in "arm64 aarch64" "armhf arm"; do
+  read -r arch processor <<<"$target"
+  scripts/build-package.sh "$arch" >/dev/null
+  deb=$(ls "build-package-$arch"/autokosten_*_"$arch".deb)
+  lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' >&2 || true
+  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian finds fault with $deb"
+  # The target's own loader and libraries from its Debian packages (-L /):
+  # qemu's default, the cross compiler's libc, is another build than the
+  # target's libc6 and hangs the program.
+  runner=build-cross/run-$arch.sh
+  printf '#!/bin/sh\nexec qemu-%s -L / %q "$@"\n' "$processor" "$PWD/build-package-$arch/autokosten" >"$runner"
+  chmod +x "$runner"
+  screen_of "$runner" 3 >"build-cross/${arch}_screen.txt"
+  cmp -s build-cross/native_screen.txt "build-cross/${arch}_screen.txt" ||
+    fail "$arch: the worked example's screen differs from the native one: $(diff build-cross/native_screen.txt "build-cross/${arch}_screen.txt" | head -20)"
+  echo "test-cross: $arch: $(basename "$deb") passes lintian; the worked example's screen under qemu-$processor equals the native one"
+done
