@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Other processors, under emulation: the number, cost-model and clock tests
 # built statically with Debian's cross compilers for aarch64, armhf, i686 and
-# s390x (big-endian) and run under qemu-user (in build-cross/<arch>/); then the
+# s390x (big-endian) and run under qemu-user (in build-cross/<arch>/), with
+# the results of this machine's x87 arithmetic to match; then the
 # Debian package cross-built for arm64 and armhf (scripts/build-package.sh
 # <arch>), checked by lintian, and its program run under qemu-user in tmux
 # through the worked example: its screen must equal the native program's.
@@ -10,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh cross
+mkdir -p build-cross
 native_build=${1:-build-test}
 glyphs=$PWD/$native_build/src/console/cp437_glyphs.cpp
 native_program=$native_build/autokosten
@@ -17,6 +19,17 @@ for file in "$glyphs" "$native_program"; do
   [ -f "$file" ] || { echo "test-cross: $file missing: build $native_build first (scripts/test.sh does)" >&2; exit 1; }
 done
 fail() { echo "test-cross: FAIL: $*" >&2; exit 1; }
+
+# The x87's results, where this machine has one, for every target to match
+# bit for bit; elsewhere the recorded check is left out.
+filter=()
+if [ -x "$native_build/tests/x87_cases" ]; then
+  "$native_build/tests/x87_cases" 50000 >build-cross/x87_cases.txt
+  export AUTOKOSTEN_X87_CASES=$PWD/build-cross/x87_cases.txt
+else
+  echo "test-cross: no x87 here: the targets are not checked against its recorded results"
+  filter=(--gtest_filter=-RecordedX87Results.*)
+fi
 
 # Debian architecture and qemu-user's name for its processor.
 for target in "arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x"; do
@@ -28,8 +41,11 @@ for target in "arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x"; do
       -DAUTOKOSTEN_GLYPH_SOURCE="$glyphs" >/dev/null
     cmake --build "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; fail "$arch: the number tests do not build"; }
   )
-  "qemu-$processor" "$out/number_tests" >"$out/test.log" 2>&1 || { cat "$out/test.log" >&2; fail "$arch: number tests failed"; }
-  echo "test-cross: $arch: $(grep -E '^\[==========\] .* ran' "$out/test.log" | cut -c14-) $(grep -E '^\[  PASSED  \]' "$out/test.log" | cut -c14-)"
+  "qemu-$processor" "$out/number_tests" "${filter[@]}" >"$out/test.log" 2>&1 || { cat "$out/test.log" >&2; fail "$arch: number tests failed"; }
+  recorded=$(awk '/recorded x87 results compared/ { n += $2 } END { print n + 0 }' "$out/test.log")
+  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .*/\1/p' "$out/test.log")
+  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$out/test.log")
+  echo "test-cross: $arch: $passed of $ran tests passed under qemu-$processor ($recorded recorded x87 results matched)"
 done
 
 # The worked example's screen, colours and all, from the native program.

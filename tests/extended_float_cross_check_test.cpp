@@ -22,7 +22,9 @@
 
 #include "console/extended_float.h"
 #include "console/number_text.h"
+#include "support/hard_operands.h"
 #include "support/mismatches.h"
+#include "support/x87_bits.h"
 
 namespace {
 
@@ -31,25 +33,6 @@ constexpr long cases_per_operation = 2'000'000;  // sanitizer builds run 4 to 5 
 #else
 constexpr long cases_per_operation = 10'000'000;
 #endif
-
-__extension__ typedef unsigned __int128 u128;
-
-ExtendedFloat from_hardware(long double x) {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-  std::memcpy(&significand, &x, 8);
-  std::memcpy(&sign_exponent, reinterpret_cast<const char*>(&x) + 8, 2);
-  return ExtendedFloat::from_bits(sign_exponent, significand);
-}
-
-long double to_hardware(ExtendedFloat x) {
-  long double out = 0;
-  const std::uint64_t significand = x.significand();
-  const std::uint16_t sign_exponent = x.sign_exponent();
-  std::memcpy(&out, &significand, 8);
-  std::memcpy(reinterpret_cast<char*>(&out) + 8, &sign_exponent, 2);
-  return out;
-}
 
 // Every NaN counts as the same result: the format leaves the payload open.
 bool same(ExtendedFloat got, long double want) {
@@ -64,143 +47,6 @@ std::string show(long double x) {
   std::snprintf(text, sizeof text, "%04x:%016llx (%La)", e.sign_exponent(),
                 static_cast<unsigned long long>(e.significand()), x);
   return text;
-}
-
-// Operands drawn where rounding is hard: significands with a tie or a near
-// tie in their low bits, with few bits (exact products, ties), all ones
-// (carries), next to a power of two; exponents in the program's ranges,
-// across the whole format, among the subnormals and next to overflow.
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : rng_(seed) {}
-
-  std::uint64_t bits() { return rng_(); }
-  int below(int n) { return static_cast<int>(rng_() % static_cast<std::uint64_t>(n)); }
-  int between(int low, int high) { return low + below(high - low + 1); }
-
-  std::uint64_t significand() {
-    const std::uint64_t top = std::uint64_t{1} << 63;
-    switch (below(7)) {
-      case 0: {  // few significant bits
-        const int length = between(1, 64);
-        return ((rng_() | 1) << (64 - length)) | top;
-      }
-      case 1:
-        return ~std::uint64_t{0} - (rng_() & 0xff);
-      case 2:
-        return top + (rng_() & 0xff);
-      case 3: {  // a tie, or one unit beside it, at a random place
-        const int place = between(1, 63);
-        const std::uint64_t half = std::uint64_t{1} << (place - 1);
-        const std::uint64_t low = half + static_cast<std::uint64_t>(between(-1, 1));
-        return (rng_() & ~((half << 1) - 1)) | (low & ((half << 1) - 1)) | top;
-      }
-      case 4:
-        return (rng_() & (~std::uint64_t{0} << 40)) | top;  // a single's significand
-      default:
-        return rng_() | top;
-    }
-  }
-
-  // Unbiased exponent of the leading bit.
-  int exponent() {
-    switch (below(8)) {
-      case 0:
-        return between(-16382, 16383);
-      case 1:
-        return between(16370, 16383);
-      case 2:
-        return between(-16382 - 70, -16370);  // subnormal results and operands
-      case 3:
-        return between(-160, 140);  // singles' range
-      default:
-        return between(-25, 57);  // the program's values, 1e-7 to 1e17
-    }
-  }
-
-  ExtendedFloat value() { return value(exponent(), significand()); }
-
-  ExtendedFloat value(int exponent, std::uint64_t significand) {
-    const std::uint16_t sign = below(2) ? 0x8000 : 0;
-    int biased = exponent + 16383;
-    if (biased >= 0x7fff) biased = 0x7ffe;
-    if (biased <= 0) {  // a subnormal: the leading bit moves down
-      const int shift = 1 - biased;
-      significand = shift >= 64 ? 1 : significand >> shift;
-      if (significand == 0) significand = 1;
-      biased = 0;
-    }
-    return ExtendedFloat::from_bits(static_cast<std::uint16_t>(sign | biased), significand);
-  }
-
-  // An operand that meets `a` in the hard ways: exponents a few places
-  // apart (alignment, ties, carries), the same value nearly (cancellation,
-  // quotients beside a power of two), or anything.
-  ExtendedFloat partner(ExtendedFloat a) {
-    const int a_exponent = (a.sign_exponent() & 0x7fff) - 16383;
-    switch (below(4)) {
-      case 0: {
-        const int offset = below(2) ? between(-3, 3) : between(-70, 70);
-        return value(a_exponent + offset, significand());
-      }
-      case 1: {
-        std::uint64_t m = a.significand() + static_cast<std::uint64_t>(between(-300, 300));
-        if (!(m >> 63)) m = a.significand();
-        return value(a_exponent + between(-1, 1), m);
-      }
-      default:
-        return value();
-    }
-  }
-
- private:
-  std::mt19937_64 rng_;
-};
-
-// x^-1 mod 2^128 for odd x, by Newton's iteration.
-u128 inverse(u128 x) {
-  u128 y = x;
-  for (int i = 0; i < 7; ++i) y *= 2 - x * y;
-  return y;
-}
-
-// Factors whose product's bits below the rounding place are a tie plus
-// delta: a x b = tie + delta (mod 2^64) for the product's usual length.
-std::pair<ExtendedFloat, ExtendedFloat> product_near_tie(Draw& d) {
-  const std::uint64_t b = d.bits() | 1 | std::uint64_t{1} << 63;
-  const std::uint64_t target = (std::uint64_t{1} << 63) + static_cast<std::uint64_t>(d.between(-2, 2));
-  std::uint64_t a = static_cast<std::uint64_t>(target * inverse(b));
-  a |= std::uint64_t{1} << 63;  // setting the top bit keeps the low 63 bits of the product
-  return {d.value(d.between(-25, 57), a), d.value(d.between(-25, 57), b)};
-}
-
-// Short factors whose product has 65 significant bits: an exact tie.
-std::pair<ExtendedFloat, ExtendedFloat> product_tie(Draw& d) {
-  const int length_a = d.between(2, 63);
-  const int length_b = 65 - length_a + d.below(2);
-  const auto odd = [&](int length) {
-    const std::uint64_t v = (d.bits() | 1 | std::uint64_t{1} << (length - 1)) & (~std::uint64_t{0} >> (64 - length));
-    return v << (64 - length);
-  };
-  return {d.value(d.between(-25, 57), odd(length_a)), d.value(d.between(-25, 57), odd(std::min(length_b, 64)))};
-}
-
-// a / b within a few units of 2^-129 of a tie: a 2^65 = (2q + 1) b + delta.
-std::pair<ExtendedFloat, ExtendedFloat> quotient_near_tie(Draw& d) {
-  for (;;) {
-    const std::uint64_t b = d.bits() | 1 | std::uint64_t{1} << 63;
-    const int delta = d.between(-3, 3);
-    const u128 mask = (u128{1} << 65) - 1;
-    const u128 odd_q = (static_cast<u128>(-delta) * inverse(b)) & mask;
-    if (!(odd_q >> 64) || !(odd_q & 1)) continue;
-    // a = ((2q + 1) b + delta) / 2^65, computed as (q b + (b + delta) / 2) / 2^64
-    // to stay within 128 bits; both divisions are exact.
-    const u128 q = odd_q >> 1;
-    const u128 numerator_half = q * b + (static_cast<u128>(b) + static_cast<u128>(delta)) / 2;
-    const std::uint64_t a = static_cast<std::uint64_t>(numerator_half >> 64);
-    if (!(a >> 63)) continue;
-    return {d.value(d.between(-25, 57), a), d.value(d.between(-25, 57), b)};
-  }
 }
 
 struct BinaryOperation {
@@ -231,16 +77,7 @@ TEST_P(CrossCheck, RandomHardOperandPairsGiveTheProcessorsBits) {
   Draw d(20260200 + static_cast<std::uint64_t>(&op - binary_operations));
   Mismatches mismatches;
   for (long n = 0; n < cases_per_operation; ++n) {
-    ExtendedFloat a, b;
-    const int kind = d.below(10);
-    if (kind == 0 && op.name[0] == '*') {
-      std::tie(a, b) = d.below(2) ? product_near_tie(d) : product_tie(d);
-    } else if (kind == 0 && op.name[0] == '/') {
-      std::tie(a, b) = quotient_near_tie(d);
-    } else {
-      a = d.value();
-      b = d.partner(a);
-    }
+    const auto [a, b] = hard_pair(d, op.name[0]);
     check_binary(op, a, b, mismatches);
   }
   EXPECT_EQ(mismatches.count(), 0);
@@ -284,22 +121,6 @@ std::int16_t hardware_int16(long double v) {
   if (std::isnan(v)) return 0;
   return static_cast<std::int16_t>(std::fmax(-32768.0L, std::fmin(32767.0L, std::nearbyint(v))));
 }
-
-// Whole parts from zero to beyond 2^64, the fraction often a tie.
-ExtendedFloat near_integers(Draw& d) { return d.below(4) ? d.value(d.between(-3, 66), d.significand()) : d.value(); }
-
-// Ties and near ties at the single's rounding place, which moves down among
-// the single's subnormals; singles' overflow.
-ExtendedFloat near_singles(Draw& d) {
-  const int exponent = d.below(4) ? d.between(-130, 128) : d.between(-152, -120);
-  if (d.below(3)) return d.value(exponent, d.significand());
-  const int place = std::min(63, 40 + std::max(0, -126 - exponent));
-  const std::uint64_t half = std::uint64_t{1} << (place - 1);
-  const std::uint64_t low = (half + static_cast<std::uint64_t>(d.between(-1, 1))) & ((half << 1) - 1);
-  return d.value(exponent, (d.bits() & ~((half << 1) - 1)) | low | std::uint64_t{1} << 63);
-}
-
-ExtendedFloat near_int16(Draw& d) { return d.below(8) ? d.value(d.between(-2, 16), d.significand()) : d.value(); }
 
 const UnaryOperation unary_operations[] = {
     {"Floor", [](ExtendedFloat a, long double x) { return same(floor(a), std::floor(x)); }, near_integers},
