@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "console/terminal/terminal_keys.h"
 
 namespace {
 
@@ -69,6 +73,53 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
     EXPECT_EQ(passed, c.passed) << c.name;
     EXPECT_EQ(answers.release(), c.kept) << c.name;
   }
+}
+
+// The cursor shape's answer (DECRQSS) with the device attributes after it,
+// typed keys around them, split at every byte, the parts read 10 ms or a
+// whole second apart: the shape is read, the attributes counted, and
+// nothing of the answers becomes a key. Only a pause right after an ESC,
+// longer than the decoder waits, makes that ESC the Escape key: nothing
+// tells it from one.
+TEST(TerminalAnswers, AnswersSplitAnywhereAndLateNeverBecomeKeys) {
+  const std::string stream = "1\x1bP1$r4 q\x1b\\\x1b[?62;4c2";
+  for (const auto pause : {std::chrono::milliseconds(10), std::chrono::milliseconds(1000)}) {
+    for (std::size_t split = 1; split < stream.size(); ++split) {
+      const bool after_escape = stream[split - 1] == '\x1b' && stream[split] != '\\';
+      if (after_escape && pause > KeyDecoder::sequence_timeout) continue;
+      TerminalAnswers answers;
+      KeyDecoder decoder;
+      const KeyDecoder::Clock::time_point start = KeyDecoder::Clock::now();
+      std::vector<std::string> keys = decoder.feed(answers.feed(stream.substr(0, split), start), start);
+      for (auto& key : decoder.expire(start + pause)) keys.push_back(key);
+      for (auto& key : decoder.feed(answers.feed(stream.substr(split), start + pause), start + pause))
+        keys.push_back(key);
+      for (auto& key : decoder.expire(start + pause + std::chrono::seconds(1))) keys.push_back(key);
+      const std::string where = "split at " + std::to_string(split) + ", pause " + std::to_string(pause.count());
+      EXPECT_EQ(answers.cursor_shape(), 4) << where;
+      EXPECT_EQ(answers.attributes_answers(), 1) << where;
+      EXPECT_EQ(keys, (std::vector<std::string>{"1", "2"})) << where;
+      EXPECT_EQ(answers.release(), "") << where;
+    }
+  }
+}
+
+TEST(TerminalAnswers, OnlyAValidCursorShapeAnswerCounts) {
+  const std::pair<std::string, std::optional<int>> cases[] = {
+      {"\x1bP1$r2 q\x1b\\", 2},
+      {"\x1bP0$r\x1b\\", std::nullopt},      // the terminal has no such setting
+      {"\x1bP1$r0;1m\x1b\\", std::nullopt},  // another setting's answer
+      {"\x1bP1$r12 q\x1b\\", std::nullopt},
+  };
+  for (const auto& [bytes, shape] : cases) {
+    TerminalAnswers answers;
+    EXPECT_EQ(answers.feed(bytes), "") << bytes;
+    EXPECT_EQ(answers.cursor_shape(), shape) << bytes;
+  }
+  // Two questions, two device attributes.
+  TerminalAnswers answers;
+  answers.feed(vt340_answer + "\x1b[6;20;10t" + vt340_answer);
+  EXPECT_EQ(answers.attributes_answers(), 2);
 }
 
 TEST(WindowCellSize, ComesFromThePixelFieldsWhenTheTerminalFillsThem) {

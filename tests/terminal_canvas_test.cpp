@@ -85,6 +85,30 @@ TEST_F(TerminalCanvasTest, CursorShownShapedMovedAndHidden) {
   EXPECT_EQ(update(), "\x1b[?25l");
 }
 
+// Where the terminal takes a cursor colour, the cursor is drawn in the
+// colour of the text under it, so it shows on the black cells; it is set
+// again only when that colour changes, and after forget().
+TEST(TerminalCanvas, CursorTakesTheColourOfTheTextUnderIt) {
+  const std::string light_grey = "\x1b]12;rgb:aa/aa/aa\a";
+  const std::string yellow = "\x1b]12;rgb:ff/ff/55\a";
+  ScreenView view;
+  view.cursor = {true, 10, 53, CursorStyle::BlinkingUnderline};
+  TerminalCanvas coloured({ColourDepth::TrueColour, CursorShapes::Decscusr, {}, true});
+  const std::string first = coloured.update(view, {}, false);
+  EXPECT_EQ(occurrences(first, light_grey), 1u);
+  EXPECT_LT(first.find(light_grey), first.find("\x1b[?25h")) << "coloured before it shows";
+  view.cursor.column = 54;
+  EXPECT_EQ(coloured.update(view, {}, false).find("\x1b]12;"), std::string::npos) << "same colour: not sent again";
+  view.cell(10, 55).foreground = 14;
+  view.cursor.column = 55;
+  EXPECT_NE(coloured.update(view, {}, false).find(yellow), std::string::npos);
+  coloured.forget();
+  EXPECT_NE(coloured.update(view, {}, false).find(yellow), std::string::npos) << "after forget()";
+
+  TerminalCanvas plain({ColourDepth::TrueColour, CursorShapes::Decscusr, {}});
+  EXPECT_EQ(plain.update(view, {}, false).find("\x1b]12;"), std::string::npos);
+}
+
 TEST(TerminalCanvas, CursorShapeInTheTerminalsOwnForm) {
   struct Case {
     CursorShapes shapes;

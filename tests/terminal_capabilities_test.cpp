@@ -33,7 +33,7 @@ class TerminalProbe : public ::testing::Test {
   ColourDepth depth(const char* term) { return choose_colour_depth(probe(term).colours); }
 
  private:
-  static constexpr const char* names[] = {"TERM", "COLORTERM", "TMUX", "STY"};
+  static constexpr const char* names[] = {"TERM", "COLORTERM", "TMUX", "STY", "COLORFGBG"};
   std::map<std::string, std::string> saved_;
 };
 
@@ -96,6 +96,40 @@ TEST_F(TerminalProbe, KnownTerminalsGetTheColoursTheyShowWhateverTheirEntryCount
       {"vt100", ColourDepth::Colours8},
   };
   for (const auto& [term, expected] : cases) EXPECT_EQ(depth(term), expected) << term;
+}
+
+// The cursor colour is set only where the terminal's own can be given back,
+// and the shape given back without an answer is the terminal's default.
+TEST_F(TerminalProbe, CursorColourAndShapeGivenBackInTheTerminalsOwnTerms) {
+  struct Case {
+    const char* term;
+    const char* colorfgbg;
+    const char* colour_reset;
+    const char* shape_reset;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, "\x1b]112\a", "\x1b[0 q"},          // terminfo's Cr
+      {"foot", nullptr, "\x1b]112\x1b\\", "\x1b[0 q"},
+      {"xterm-kitty", nullptr, "\x1b]112\x1b\\", "\x1b[0 q"},         // not in its entry
+      {"rxvt-unicode-256color", "0;default;15", "\x1b]12;0\a", "\x1b[2 q"},  // no OSC 112
+      {"rxvt-unicode-256color", "default;default", "", "\x1b[2 q"},
+      {"rxvt-unicode", nullptr, "", "\x1b[2 q"},
+      {"mlterm", nullptr, "", "\x1b[0 q"},
+      {"st-256color", nullptr, "", "\x1b[0 q"},  // takes OSC 12, not 112
+  };
+  for (const Case& c : cases) {
+    if (c.colorfgbg) setenv("COLORFGBG", c.colorfgbg, 1);
+    else unsetenv("COLORFGBG");
+    const TerminalTraits traits = probe(c.term);
+    EXPECT_EQ(traits.cursor_colour_reset, c.colour_reset) << c.term << " " << (c.colorfgbg ? c.colorfgbg : "");
+    const std::string restore = session_restore_text(traits);
+    EXPECT_NE(restore.find(c.shape_reset), std::string::npos) << c.term;
+    EXPECT_NE(restore.find(c.colour_reset), std::string::npos) << c.term;
+  }
+  // Neither the Linux console nor screen is given a cursor colour.
+  EXPECT_EQ(probe("linux").cursor_colour_reset, "");
+  setenv("STY", "1234.pts-0.host", 1);
+  EXPECT_EQ(probe("screen").cursor_colour_reset, "");
 }
 
 TEST_F(TerminalProbe, SingleByteLocaleDrawsLinesThroughTheAlternateCharacterSet) {

@@ -29,6 +29,19 @@ std::string cursor_shape_sequence(CursorShapes shapes, CursorStyle style) {
   return {};
 }
 
+std::string cursor_colour_sequence(std::uint8_t colour) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string sequence = "\x1b]12;rgb:";
+  const Rgb rgb = ega_palette()[colour];
+  for (const std::uint8_t part : {rgb.r, rgb.g, rgb.b}) {
+    sequence += digits[part >> 4];
+    sequence += digits[part & 15];
+    sequence += '/';
+  }
+  sequence.back() = '\a';
+  return sequence;
+}
+
 bool row_is_blank(const ScreenView& view, int r) {
   for (int c = 1; c <= screen_columns; ++c)
     if (view.cell(r, c).glyph != U' ' || view.cell(r, c).background != 0) return false;
@@ -72,6 +85,7 @@ void TerminalCanvas::forget() {
   at_.reset();
   cursor_on_.reset();
   style_shown_.reset();
+  cursor_colour_shown_.reset();
 }
 
 std::string TerminalCanvas::leave() const {
@@ -138,6 +152,11 @@ std::string TerminalCanvas::update(const ScreenView& view, Placement placement, 
     if (style_.cursor_shapes != CursorShapes::None && style_shown_ != cursor.style) {
       out += cursor_shape_sequence(style_.cursor_shapes, cursor.style);
       style_shown_ = cursor.style;
+    }
+    const std::uint8_t colour = view.cell(cursor.row, cursor.column).foreground;
+    if (style_.cursor_colour && cursor_colour_shown_ != colour) {
+      out += cursor_colour_sequence(colour);
+      cursor_colour_shown_ = colour;
     }
     if (cursor_moved || cursor_on_ != true)
       move_to(out, placement.top + cursor.row - placement.first_row, placement.left + cursor.column - 1);

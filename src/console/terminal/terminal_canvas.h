@@ -22,6 +22,9 @@ struct CanvasStyle {
   ColourDepth depth = ColourDepth::TrueColour;
   CursorShapes cursor_shapes = CursorShapes::Decscusr;
   TerminalCharset charset;
+  // The cursor drawn in the colour of the text under it (OSC 12): some
+  // terminals draw it in their own foreground, black on black cells.
+  bool cursor_colour = false;
 };
 
 // Which console rows are shown, and where the first of them and the
@@ -71,6 +74,7 @@ class TerminalCanvas {
   bool alternate_on_ = false;
   std::optional<bool> cursor_on_;
   std::optional<CursorStyle> style_shown_;
+  std::optional<std::uint8_t> cursor_colour_shown_;
 };
 
 // Where the console goes on a terminal of that size: centred where it fits

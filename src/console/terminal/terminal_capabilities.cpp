@@ -62,6 +62,27 @@ bool takes_fixed_colours(std::string_view term) {
   return starts_with_any(term, {"mlterm", "konsole", "st-"}) || term == "st";
 }
 
+// The terminal's own cursor colour back, after the program set it with OSC
+// 12 (measured: xterm 379, alacritty 0.11, kitty 0.26, foot 1.13 and tmux
+// 3.3a take OSC 112; urxvt 9.30 takes OSC 12 but neither OSC 112 nor a
+// question, so there the colour it draws an unset cursor in, its
+// foreground, is set back where COLORFGBG names it). Empty: not known, the
+// colour is left alone. `reset` is terminfo's Cr.
+std::string cursor_colour_reset(std::string_view term, FrontTerminal front, const std::string& reset) {
+  if (front == FrontTerminal::LinuxConsole || front == FrontTerminal::Screen) return {};
+  if (!reset.empty()) return reset;
+  if (starts_with(term, "xterm-kitty")) return "\x1b]112\x1b\\";
+  if (starts_with(term, "rxvt")) {
+    const std::string colours = environment("COLORFGBG");
+    const std::string foreground = colours.substr(0, colours.find(';'));
+    const bool palette_number = !foreground.empty() && foreground.size() <= 2 &&
+                                foreground.find_first_not_of("0123456789") == std::string::npos &&
+                                std::stoi(foreground) < 16;
+    if (palette_number) return "\x1b]12;" + foreground + "\a";
+  }
+  return {};
+}
+
 // screen and tmux both call themselves screen*: a screen started inside
 // tmux inherits TMUX, a tmux started inside screen inherits STY. Where both
 // are set nothing tells them apart, and screen's limits are the safe side.
@@ -84,7 +105,9 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset) {
       starts_with_any(term, {"xterm", "rxvt", "screen", "tmux", "putty", "gnome", "vte"});
   traits.colours.fixed_colours = takes_fixed_colours(term);
   const bool linux_console = traits.colours.front == FrontTerminal::LinuxConsole;
-  const bool xterm_like = starts_with_any(term, {"xterm", "tmux", "rxvt"});
+  // DECSCUSR even where the entry has no Ss (mlterm 3.9 measured).
+  const bool xterm_like = starts_with_any(term, {"xterm", "tmux", "rxvt", "mlterm"});
+  if (starts_with(term, "rxvt")) traits.default_cursor_shape = 2;
   const auto finish = [&](AlternateCharset alternate) {
     traits.charset = TerminalCharset(codeset, std::move(alternate));
     traits.blocks = richest_block_set(traits.charset, linux_console);
@@ -98,6 +121,7 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset) {
   int error = 0;
   if (setupterm(term.c_str(), fd, &error) != 0 || error != 1) {
     traits.cursor_shapes = xterm_like ? CursorShapes::Decscusr : CursorShapes::None;
+    traits.cursor_colour_reset = cursor_colour_reset(term, traits.colours.front, {});
     return finish({});
   }
   traits.cursor_addressing = !capability("cup").empty();
@@ -117,6 +141,7 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset) {
     traits.leave_alternate_screen = "\x1b[H\x1b[2J";
   }
   traits.keys = key_strings();
+  traits.cursor_colour_reset = cursor_colour_reset(term, traits.colours.front, capability("Cr"));
   AlternateCharset alternate{capability("smacs"), capability("rmacs"), alternate_characters(capability("acsc")),
                              capability("enacs")};
   del_curterm(cur_term);
@@ -129,7 +154,8 @@ std::string session_enter_text(const TerminalTraits& traits) {
 
 std::string session_restore_text(const TerminalTraits& traits) {
   std::string text = "\x1b[0m" + traits.charset.alternate().leave;
-  if (traits.cursor_shapes == CursorShapes::Decscusr) text += "\x1b[0 q";
+  if (traits.cursor_shapes == CursorShapes::Decscusr) text += "\x1b[" + std::to_string(traits.default_cursor_shape) + " q";
+  text += traits.cursor_colour_reset;
   if (traits.cursor_shapes == CursorShapes::LinuxConsole) text += "\x1b[?0c";
   return text + "\x1b[?25h\x1b[?7h" + traits.leave_alternate_screen;
 }

@@ -18,6 +18,13 @@ struct TerminalTraits {
   bool cursor_addressing = true;
   ColourFacts colours;
   CursorShapes cursor_shapes = CursorShapes::None;
+  // The DECSCUSR shape given back when the terminal does not tell its own
+  // (DECRQSS): 0, the terminal's default, except in rxvt, where 0 is a
+  // blinking block and its default a steady one.
+  int default_cursor_shape = 0;
+  // What gives the terminal its own cursor colour back; empty where that is
+  // unknown, and then the cursor colour is never set (OSC 12).
+  std::string cursor_colour_reset;
   TerminalCharset charset;
   BlockSet blocks = BlockSet::Unicode;  // the richest the charset and the font allow
   // Without a terminfo entry, the xterm forms.
@@ -35,5 +42,6 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset);
 std::string session_enter_text(const TerminalTraits& traits);
 
 // What gives it back: colours reset, the normal character set, the user's
-// cursor shape, the cursor shown, autowrap, the normal screen.
+// cursor shape (default_cursor_shape, its digit replaced once the terminal
+// tells its own) and colour, the cursor shown, autowrap, the normal screen.
 std::string session_restore_text(const TerminalTraits& traits);

@@ -68,10 +68,13 @@ class Presenter {
   Presenter(TerminalSession& session, ScreenFeed& feed, const TerminalTraits& traits)
       : session_(session),
         feed_(feed),
-        picture_({choose_colour_depth(traits.colours), traits.cursor_shapes, traits.charset},
+        picture_({choose_colour_depth(traits.colours), traits.cursor_shapes, traits.charset,
+                  !traits.cursor_colour_reset.empty()},
                  block_rules(traits.blocks, traits.charset, choose_colour_depth(traits.colours) != ColourDepth::Colours8)),
         model_(std::make_unique<ScreenModel>()) {
     if (policy_ == SixelPolicy::Sixel) picture_.use_sixel(sixel_cell_size(policy_, nullptr, size_.cell));
+    // Before the first shape of ours: the answer tells the user's.
+    if (traits.cursor_shapes == CursorShapes::Decscusr) ask(cursor_shape_question, Clock::now());
   }
 
   // Large enough for the console on some screen (24 rows may do).
@@ -94,10 +97,8 @@ class Presenter {
   // its answer comes in with the keys.
   void ask_for_images(Clock::time_point now) {
     if (policy_ != SixelPolicy::Ask || asked_ || !drawn_) return;
-    session_.write(std::string(sixel_question));
+    ask(sixel_question, now);
     asked_ = true;
-    awaiting_answer_ = true;
-    answer_deadline_ = now + answer_timeout;
   }
 
   // The bytes read, less the terminal's answers, for the key decoder. Sets
@@ -108,13 +109,17 @@ class Presenter {
       awaiting_answer_ = false;
       return answers_.release() + std::string(bytes);
     }
-    std::string keys = answers_.feed(bytes);
-    if (!answers_.attributes()) return keys;
+    std::string keys = answers_.feed(bytes, now);
+    if (answers_.cursor_shape()) session_.restore_cursor_shape(*answers_.cursor_shape());
+    if (answers_.attributes_answers() < questions_) return keys;
     awaiting_answer_ = false;
     keys += answers_.release();
-    picture_.use_sixel(sixel_cell_size(policy_, &answers_, size_.cell));
-    whole_ = true;
-    redraw = picture_.uses_sixel();
+    if (asked_ && !images_decided_) {
+      images_decided_ = true;
+      picture_.use_sixel(sixel_cell_size(policy_, &answers_, size_.cell));
+      whole_ = true;
+      redraw = picture_.uses_sixel();
+    }
     return keys;
   }
 
@@ -130,6 +135,15 @@ class Presenter {
     if (!awaiting_answer_ || now <= answer_deadline_) return {};
     awaiting_answer_ = false;
     return answers_.release();
+  }
+
+  // Each question ends with the device attributes, which every terminal
+  // answers: the answers come in with the keys.
+  void ask(std::string_view question, Clock::time_point now) {
+    session_.write(std::string(question));
+    ++questions_;
+    awaiting_answer_ = true;
+    answer_deadline_ = now + answer_timeout;
   }
 
   void present() {
@@ -162,7 +176,9 @@ class Presenter {
   bool drawn_ = false;
   const SixelPolicy policy_ = sixel_policy_here();
   TerminalAnswers answers_;
-  bool asked_ = false;
+  bool asked_ = false;  // for images
+  bool images_decided_ = false;
+  int questions_ = 0;
   bool awaiting_answer_ = false;
   Clock::time_point answer_deadline_{};
   std::uint64_t shown_mode_switches_ = 0;

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -25,6 +27,11 @@ constexpr int signal_restore_milliseconds = 100;
 struct SignalState {
   char restore_text[256];
   std::size_t restore_length = 0;
+  // Where in it the digit of the cursor shape is, if anywhere, and the digit
+  // to write there, which changes once the terminal tells its own shape.
+  std::size_t shape_digit_at = 0;
+  bool has_shape_digit = false;
+  volatile sig_atomic_t shape_digit = '0';
   termios user_modes{};
   int input_fd = -1;
   int output_fd = -1;
@@ -50,6 +57,20 @@ void give_back_modes() {
   sigaction(SIGTTOU, &previous, nullptr);
 }
 
+// The restore text from `from` on, with the cursor shape's digit in place;
+// async-signal-safe.
+void write_restore_text(int fd, std::size_t from, int milliseconds) {
+  const SignalState& s = signal_state;
+  if (!s.has_shape_digit || s.shape_digit_at < from) {
+    write_within(fd, s.restore_text + from, s.restore_length - from, milliseconds);
+    return;
+  }
+  const char digit = static_cast<char>(s.shape_digit);
+  write_within(fd, s.restore_text + from, s.shape_digit_at - from, milliseconds);
+  write_within(fd, &digit, 1, milliseconds);
+  write_within(fd, s.restore_text + s.shape_digit_at + 1, s.restore_length - s.shape_digit_at - 1, milliseconds);
+}
+
 extern "C" void forward_signal(int number) {
   const int saved_errno = errno;
   const char byte = static_cast<char>(number);
@@ -63,8 +84,7 @@ extern "C" void forward_signal(int number) {
 extern "C" void ending_handler(int number, siginfo_t* info, void* context) {
   if (!signal_state.restored) {
     signal_state.restored = 1;
-    write_within(signal_state.output_fd, signal_state.restore_text, signal_state.restore_length,
-                 signal_restore_milliseconds);
+    write_restore_text(signal_state.output_fd, 0, signal_restore_milliseconds);
     give_back_modes();
   }
   const struct sigaction& before = signal_state.previous[number];
@@ -152,6 +172,15 @@ TerminalSession::TerminalSession(int input_fd, int output_fd, const TerminalTrai
   const std::string restore = cancel + session_restore_text(traits);
   signal_state.restore_length = std::min(restore.size(), sizeof signal_state.restore_text);
   std::memcpy(signal_state.restore_text, restore.data(), signal_state.restore_length);
+  // DECSCUSR: ESC [ digit SP q.
+  const std::string_view copied(signal_state.restore_text, signal_state.restore_length);
+  const std::size_t shape_end = copied.rfind(" q");
+  signal_state.has_shape_digit = shape_end != std::string_view::npos && shape_end >= 1 &&
+                                 std::isdigit(static_cast<unsigned char>(copied[shape_end - 1]));
+  if (signal_state.has_shape_digit) {
+    signal_state.shape_digit_at = shape_end - 1;
+    signal_state.shape_digit = copied[shape_end - 1];
+  }
 
   prepare_thread_for_crashes();
   for (int number : forwarded_signals) install(number, forward_signal, SA_RESTART);
@@ -187,11 +216,14 @@ void TerminalSession::restore() {
   // middle of a sequence: the restore text then starts by cancelling it.
   const bool all_written = output_.drain(std::chrono::milliseconds(restore_milliseconds));
   output_.discard();
-  const char* text = signal_state.restore_text + (all_written ? 1 : 0);
-  write_within(output_.fd(), text, signal_state.restore_length - (all_written ? 1 : 0), restore_milliseconds);
+  write_restore_text(output_.fd(), all_written ? 1 : 0, restore_milliseconds);
   give_back_modes();
   entered_ = false;
   signal_state.restored = 1;
+}
+
+void TerminalSession::restore_cursor_shape(int shape) {
+  if (shape >= 0 && shape <= 9) signal_state.shape_digit = '0' + shape;
 }
 
 int TerminalSession::event_fd() const { return signal_state.wake_pipe[0]; }

@@ -30,6 +30,10 @@ class TerminalSession {
   // written (for at most a second); safe to repeat.
   void restore();
 
+  // The terminal told its cursor shape (a DECSCUSR number): it is the one
+  // given back, by restore() and by the signal handlers.
+  void restore_cursor_shape(int shape);
+
   // Readable when a signal the loop handles arrived or wake() was called.
   int event_fd() const;
   // Those signals since the last call, oldest first; wake() gives 0.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <utility>
 
+#include "console/terminal/terminal_keys.h"
+
 namespace {
 
 constexpr char esc = '\x1b';
@@ -53,16 +55,20 @@ bool answer_so_far(std::string_view parameters) {
 
 }  // namespace
 
-std::string TerminalAnswers::feed(std::string_view bytes) {
+std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now) {
   pending_.append(bytes);
   std::string passed;
   std::size_t passed_up_to = passed_;
+  // Whether the decoder still waits for the rest of what went on before (it
+  // drops an unfinished sequence after its timeout).
+  const bool decoder_waits = now - passed_at_ < KeyDecoder::sequence_timeout;
   // Passes on bytes [from, to) of pending_ that have not gone on before.
   const auto pass = [&](std::size_t from, std::size_t to) {
     from = std::max(from, passed_up_to);
     if (from >= to) return;
     passed.append(pending_, from, to - from);
     passed_up_to = to;
+    passed_at_ = now;
   };
   std::size_t done = 0;
   while (done < pending_.size()) {
@@ -78,6 +84,25 @@ std::string TerminalAnswers::feed(std::string_view bytes) {
       pass(start, pending_.size());
       break;
     }
+    if (pending_[start + 1] == 'P') {
+      // A device control string, to ESC \. Where the decoder waits for
+      // what follows its ESC, it gets an empty one, complete at once.
+      if (start < passed_up_to && start + 1 >= passed_up_to) {
+        if (decoder_waits) passed += "P\x1b\\";
+        passed_up_to = start + 2;
+      }
+      const std::size_t end = pending_.find("\x1b\\", start + 2);
+      if (end == std::string::npos) {
+        if (pending_.size() - start > longest_answer) {  // no answer of ours: the decoder drops it whole
+          if (start >= passed_up_to) pass(start, pending_.size());
+          done = pending_.size();
+        }
+        break;
+      }
+      take_string(std::string_view(pending_).substr(start + 2, end - start - 2));
+      done = end + 2;
+      continue;
+    }
     if (pending_[start + 1] != '[') {
       pass(start, start + 1);
       done = start + 1;
@@ -88,18 +113,19 @@ std::string TerminalAnswers::feed(std::string_view bytes) {
     while (end < pending_.size() && pending_[end] >= 0x20 && pending_[end] <= 0x3F) ++end;
     const std::string_view body = std::string_view(pending_).substr(start + 2, end - start - 2);
     // Once its ESC has gone on to the decoder, the rest of a sequence follows
-    // it at once, so that the decoder sees it whole.
-    const bool escape_passed = start < passed_up_to;
+    // it while the decoder waits for it, so that the decoder sees it whole;
+    // the rest of an answer that comes later is kept from it.
+    const bool joins_decoder = start < passed_up_to && decoder_waits;
     if (end == pending_.size()) {
       if (body.size() > longest_answer) {
         pass(start, pending_.size());
         done = pending_.size();
-      } else if (escape_passed || !answer_so_far(body)) {
+      } else if (joins_decoder || !answer_so_far(body)) {
         pass(start, pending_.size());
       }
       break;
     }
-    if (!take(std::string_view(pending_).substr(start + 2, end - start - 1)) || escape_passed) pass(start, end + 1);
+    if (!take(std::string_view(pending_).substr(start + 2, end - start - 1)) || joins_decoder) pass(start, end + 1);
     done = end + 1;
   }
   pending_.erase(0, done);
@@ -121,6 +147,7 @@ bool TerminalAnswers::take(std::string_view sequence) {
     auto values = numbers(sequence.substr(1));
     if (!values) return false;
     attributes_ = std::move(values);
+    ++attributes_answers_;
     return true;
   }
   if (final_byte == 't' && starts_with(sequence, "6;")) {
@@ -131,6 +158,12 @@ bool TerminalAnswers::take(std::string_view sequence) {
     return true;
   }
   return false;
+}
+
+void TerminalAnswers::take_string(std::string_view text) {
+  // "1$r" and the setting, here "2 q"; "0$r" when the terminal has none.
+  if (text.size() == 6 && starts_with(text, "1$r") && text.substr(4) == " q" && text[3] >= '0' && text[3] <= '6')
+    cursor_shape_ = text[3] - '0';
 }
 
 std::optional<CellSize> cell_size_of_window(int rows, int columns, int x_pixels, int y_pixels) {

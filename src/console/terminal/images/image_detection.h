@@ -5,6 +5,7 @@
 // screen stays in block characters.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,15 +29,24 @@ SixelPolicy sixel_policy(const SixelEnvironment& environment);
 // every terminal answers: once those are in, so is any cell size answer.
 inline constexpr std::string_view sixel_question = "\x1b[16t\x1b[c";
 
-// Picks the two answers out of what the terminal sends, however split, and
+// The cursor's shape (DECRQSS for DECSCUSR), then the primary device
+// attributes: once those are in, a terminal that had an answer gave it.
+inline constexpr std::string_view cursor_shape_question = "\x1bP$q q\x1b\\\x1b[c";
+
+// Picks the answers out of what the terminal sends, however split, and
 // passes everything else on: the key decoder never sees an answer, not even
 // the tail of one split by a pause longer than it waits for a sequence.
 class TerminalAnswers {
  public:
+  using Clock = std::chrono::steady_clock;
+
   // The bytes read, less the answers. The beginning of what can only be an
-  // answer (ESC [ ? 6 3 ; ...) is kept back until it is complete or turns
-  // out to be something else; ESC and ESC [ go on, the decoder times them.
-  std::string feed(std::string_view bytes);
+  // answer (ESC [ ? 6 3 ; ..., ESC P ...) is kept back until it is complete
+  // or turns out to be something else; ESC and ESC [ go on, the decoder
+  // times them. `now`: when they were read, to know whether the decoder
+  // still waits for the rest of what went on. Where a string's ESC went on
+  // alone, an empty string (ESC P ESC \) is made of it for the decoder.
+  std::string feed(std::string_view bytes, Clock::time_point now = {});
 
   // What is kept back, once no answer is awaited any more.
   std::string release();
@@ -44,15 +54,24 @@ class TerminalAnswers {
   // The parameters of the primary device attributes, once they came.
   const std::optional<std::vector<int>>& attributes() const { return attributes_; }
   const std::optional<CellSize>& cell_size() const { return cell_size_; }
+  // How many times the device attributes came: one per question asked.
+  int attributes_answers() const { return attributes_answers_; }
+  // The DECSCUSR number of the terminal's cursor shape, once it told it.
+  const std::optional<int>& cursor_shape() const { return cursor_shape_; }
 
  private:
   // Takes `sequence` (after ESC [, final byte included) if it is an answer.
   bool take(std::string_view sequence);
+  // A device control string's text (between ESC P and ESC \).
+  void take_string(std::string_view text);
 
   std::string pending_;     // not yet read to the end
   std::size_t passed_ = 0;  // how much of it went on already
+  Clock::time_point passed_at_{};
   std::optional<std::vector<int>> attributes_;
   std::optional<CellSize> cell_size_;
+  int attributes_answers_ = 0;
+  std::optional<int> cursor_shape_;
 };
 
 // The cell size from TIOCGWINSZ, whose pixel fields some terminals fill
