@@ -15,7 +15,7 @@ web_packages=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev console
 web_test_packages=(chromium)
 command -v npm >/dev/null || web_test_packages+=(npm)
 test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl
-  xterm fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
+  xterm rxvt-unicode fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
 # clang and its libFuzzer runtime, for the key decoder's fuzz stage
 test_packages+=(clang-14 libclang-rt-14-dev)
 

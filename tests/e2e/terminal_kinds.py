@@ -2,8 +2,9 @@
 # pseudo-terminal of its own replayed through a VT emulator: a single-byte
 # locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
 # backgrounds, a terminal whose type counts fewer colours than it shows, the
-# Linux console, terminals without cursor addressing, a
-# cursor key split across a slow link, and a terminal that stops reading.
+# Linux console, a terminal that tells its cursor shape, terminals without
+# cursor addressing, a cursor key split across a slow link, and a terminal
+# that stops reading.
 import signal
 import subprocess
 import sys
@@ -129,6 +130,34 @@ def linux_console():
         t.close()
 
 
+def cursor_shape_given_back():
+    # This terminal answers the cursor shape question (DECRQSS) with a steady
+    # underline, split and late; none of the answers' digits is typed. At the
+    # end, by Escape or by a signal, that shape comes back, not ESC[0 q.
+    for way in ("Escape", "SIGTERM"):
+        t = started(TERM="xterm-256color", LANG="C.UTF-8")
+        try:
+            t.wait_for("the cursor shape question", lambda: b"\x1bP$q q\x1b\\" in t.output)
+            t.type("\x1bP1$r")
+            time.sleep(0.3)
+            t.type("4 q\x1b\\\x1b[?62;4c")
+            t.wait_for("the form", lambda: form_shown(t))
+            t.type("7")
+            t.wait_for("7 alone in the field", lambda: t.row(10)[52:58] == "7-----")
+            shown = len(t.output)
+            if way == "Escape":
+                end_with(t, "\x1b")
+            else:
+                t.process.send_signal(signal.SIGTERM)
+                seen = t.wait_exit()
+                expect(seen == -signal.SIGTERM, "SIGTERM ends the program", seen)
+            restore = t.output[shown:]
+            expect(b"\x1b[4 q" in restore and b"\x1b[0 q" not in restore,
+                   f"after {way}: the terminal's steady underline given back", restore)
+        finally:
+            t.close()
+
+
 def no_cursor_addressing():
     for term in ("dumb", None):
         t = started(TERM=term, LANG="C.UTF-8")
@@ -218,6 +247,7 @@ sys.exit(run_tests([
     ("8 colours", eight_colours),
     ("colours a terminal type under-reports", under_reported_colours),
     ("Linux console", linux_console),
+    ("cursor shape given back", cursor_shape_given_back),
     ("no cursor addressing", no_cursor_addressing),
     ("start-up messages", start_up_messages),
     ("split cursor key", split_cursor_key),
