@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors (in build-test/)
-# and runs every test; then runs them once more under AddressSanitizer and
+# and runs every test; builds the program as Release (in build-release/);
+# then runs the tests once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and under ThreadSanitizer, fuzzes the
 # terminal's key decoder for 30 seconds, and checks the Debian package, the
 # build without the window (as Release), the number tests as WebAssembly
@@ -15,6 +16,10 @@ jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+# What a packager builds: Release (-O3 -DNDEBUG), the window module too,
+# warnings as errors; the tests are not built again.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WERROR=ON >/dev/null
+cmake --build build-release
 
 # The same tests under the sanitizers, and the key decoder fuzzed.
 scripts/test-asan.sh

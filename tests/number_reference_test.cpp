@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "console/uint128.h"
 #include "flow/cost_model.h"
 #include "support/extended_float_bits.h"
 #include "support/mismatches.h"
@@ -332,23 +333,18 @@ class ReferenceDisplay {
 
 // Singles q / 2^s whose exact decimal expansion has `digits` significant
 // digits ending in 5: an exact tie when rounded to digits - 1 places.
-__extension__ typedef unsigned __int128 Wide;
-
 float random_tie(std::mt19937_64& rng, int digits, int min_s, int max_s) {
-  const Wide low = [&] {
-    Wide v = 1;
-    for (int i = 1; i < digits; ++i) v *= 10;
-    return v;
-  }();
+  std::uint64_t low = 1;  // 10^(digits - 1), at most 10^18
+  for (int i = 1; i < digits; ++i) low *= 10;
   for (;;) {
-    const int s = min_s + static_cast<int>(rng() % (max_s - min_s + 1));
-    Wide five_s = 1;
+    const int s = min_s + static_cast<int>(rng() % static_cast<std::uint64_t>(max_s - min_s + 1));
+    std::uint64_t five_s = 1;  // at most 5^27 < 2^63
     for (int i = 0; i < s; ++i) five_s *= 5;
-    const Wide q_low = (low + five_s - 1) / five_s;
-    const Wide q_high = std::min((low * 10 - 1) / five_s, static_cast<Wide>((1u << 24) - 1));
+    const std::uint64_t q_low = (low + five_s - 1) / five_s;
+    const std::uint64_t q_high = std::min((low * 10 - 1) / five_s, std::uint64_t{(1u << 24) - 1});
     if (q_low > q_high) continue;
-    const Wide q = q_low + rng() % static_cast<std::uint64_t>(q_high - q_low + 1);
-    if ((q * five_s) % 10 != 5) continue;
+    const std::uint64_t q = q_low + rng() % (q_high - q_low + 1);
+    if ((Uint128{q} * five_s) % 10 != 5) continue;
     const float tie = std::ldexp(static_cast<float>(static_cast<std::uint32_t>(q)), -s);
     return rng() % 2 ? -tie : tie;
   }
