@@ -1,6 +1,7 @@
 // The page around the program: the canvas and its place in the window, the
-// keyboard, the waits of the program, the blinking cursor, full screen and
-// the end note. Runs before the program starts.
+// keyboard and the on-screen keys, the waits of the program, the blinking
+// cursor, the screen's text for assistive technology, full screen and the
+// end note. Runs before the program starts.
 Module['page'] = (function () {
   'use strict';
   const width = 640;
@@ -9,6 +10,11 @@ Module['page'] = (function () {
   const screen = document.getElementById('screen');
   const cursor = document.getElementById('cursor');
   const ending = document.getElementById('ending');
+  const stage = document.getElementById('stage');
+  const keys = document.getElementById('keys');
+  const keysToggle = document.getElementById('keys-toggle');
+  const reading = document.getElementById('reading');
+  const said = document.getElementById('said');
   const screenContext = screen.getContext('2d', { alpha: false });
   const cursorContext = cursor.getContext('2d');
   const picture = new ImageData(width, height);
@@ -69,21 +75,139 @@ Module['page'] = (function () {
     cursorContext.fillRect(x, y, w, h);
   }
 
+  // What the picture may fill: the safe area, less the on-screen keys when
+  // they are shown, below it upright and beside it lying.
+  function pictureBounds() {
+    const safe = stage.getBoundingClientRect();
+    if (keys.hidden) return safe;
+    keys.dataset.side = safe.width > safe.height ? 'beside' : 'below';
+    const taken = keys.getBoundingClientRect();
+    return keys.dataset.side === 'beside' ? new DOMRect(safe.x, safe.y, taken.left - safe.x, safe.height)
+      : new DOMRect(safe.x, safe.y, safe.width, taken.top - safe.y);
+  }
+
   // The picture's 4:3 area in whole device pixels, so that the nearest-
   // neighbour scaling is the same on every screen and sharp on HiDPI ones.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const deviceWidth = Math.round(window.innerWidth * ratio);
-    const deviceHeight = Math.round(window.innerHeight * ratio);
+    const bounds = pictureBounds();
+    const left = Math.round(bounds.left * ratio);
+    const top = Math.round(bounds.top * ratio);
     const stack = stackSave();
     const area = stackAlloc(16);
-    Module['_page_picture_area'](deviceWidth, deviceHeight, area);
+    Module['_page_picture_area'](Math.round(bounds.right * ratio) - left, Math.round(bounds.bottom * ratio) - top, area);
     const [x, y, w, h] = HEAP32.subarray(area >> 2, (area >> 2) + 4);
     stackRestore(stack);
-    frame.style.left = x / ratio + 'px';
-    frame.style.top = y / ratio + 'px';
+    frame.style.left = (left + x) / ratio + 'px';
+    frame.style.top = (top + y) / ratio + 'px';
     frame.style.width = w / ratio + 'px';
     frame.style.height = h / ratio + 'px';
+  }
+
+  // The on-screen keys: accessible name (the German key cap), the cap shown,
+  // the key typed (KeyboardEvent key and code, as the physical key gives
+  // them), and the place taken on the pad.
+  const entryKeys = [
+    ['Esc', 'Esc', 'Escape', 'Escape'], ['Einfg', 'Einfg', 'Insert', 'Insert'], ['Entf', 'Entf', 'Delete', 'Delete'],
+    ['Pos1', 'Pos1', 'Home', 'Home'], ['Ende', 'Ende', 'End', 'End'],
+    ...digitKeys('789'), ['Links', '\u2190', 'ArrowLeft', 'ArrowLeft'], ['Rechts', '\u2192', 'ArrowRight', 'ArrowRight'],
+    ...digitKeys('456'), ['R\u00fccktaste', '\u232b', 'Backspace', 'Backspace', 'wide'],
+    ...digitKeys('123'), ['Eingabe', '\u21b5', 'Enter', 'Enter', 'wide tall enter'],
+    ['0', '0', '0', 'Digit0', 'wide'], ['.', '.', '.', 'Period'],
+  ];
+  // The prompt takes the lowercase letters.
+  const answerKeys = [['J', 'J', 'j', 'KeyJ'], ['N', 'N', 'n', 'KeyN']];
+
+  function digitKeys(digits) {
+    return [...digits].map((d) => [d, d, d, 'Digit' + d]);
+  }
+
+  function makeKeys(pad, table) {
+    // forEach, not for-of: the page's minifier drops a for-of's variable.
+    table.forEach(([name, cap, key, code, place]) => {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = cap;
+      button.setAttribute('aria-label', name);
+      button.dataset.key = key;
+      button.dataset.code = code;
+      if (place) button.className = place;
+      pad.append(button);
+    });
+  }
+
+  function fold(folded) {
+    keys.classList.toggle('folded', folded);
+    keysToggle.setAttribute('aria-expanded', String(!folded));
+    layout();
+  }
+
+  function press(button) {
+    if (button === keysToggle) fold(!keys.classList.contains('folded'));
+    else keyDown(new KeyboardEvent('keydown', { key: button.dataset.key, code: button.dataset.code }));
+  }
+
+  // A key acts as the finger comes down; the default action (focus, text
+  // selection, the click's delay) is refused, so the canvas keeps the focus.
+  function startKeys() {
+    makeKeys(keys.querySelector('.pad.entry'), entryKeys);
+    makeKeys(keys.querySelector('.pad.answer'), answerKeys);
+    keys.addEventListener('pointerdown', (event) => {
+      const button = event.target.closest('button');
+      if (!button) return;
+      event.preventDefault();
+      button.classList.add('down');
+      press(button);
+    });
+    ['pointerup', 'pointercancel', 'pointerout'].forEach((type) => keys.addEventListener(type, (event) => {
+      const button = event.target.closest('button');
+      if (button) button.classList.remove('down');
+    }));
+    // A click with no pointer behind it: the button was pressed by the
+    // keyboard or by assistive technology.
+    keys.addEventListener('click', (event) => {
+      const button = event.target.closest('button');
+      if (button && event.detail === 0) press(button);
+    });
+    // Shown where a finger is the only way to type, until a key comes from a keyboard.
+    keys.hidden = !(navigator.maxTouchPoints > 0);
+    screen.addEventListener('keydown', () => { if (!keys.hidden && !keys.classList.contains('folded')) fold(true); });
+  }
+
+  // The screen's text as page_description (reading_text.h) gives it.
+  function showReading(description) {
+    const [mode, ...lines] = description.split('\n');
+    keys.dataset.screen = mode;
+    const blocks = [];
+    let table = null;
+    lines.forEach((line) => {
+      const [kind, ...parts] = line.split('\t');
+      if (kind === 'h' || kind === 'r') {
+        if (kind === 'h') blocks.push(table = document.createElement('table'));
+        const row = table.insertRow();
+        parts.forEach((part) => {
+          const cell = document.createElement(kind === 'h' ? 'th' : 'td');
+          if (kind === 'h') cell.scope = 'col';
+          cell.textContent = part;
+          row.append(cell);
+        });
+        return;
+      }
+      const paragraph = document.createElement('p');
+      paragraph.textContent = parts[0];
+      if (kind === 'f') {
+        const field = document.createElement('span');
+        field.textContent = ' (' + parts[1] + ')';
+        paragraph.append(field);
+        paragraph.setAttribute('aria-current', 'true');
+      }
+      blocks.push(paragraph);
+    });
+    reading.replaceChildren(...blocks);
+  }
+
+  function announce(text) {
+    said.textContent = text;
   }
 
   function stackString(text) {
@@ -121,11 +245,15 @@ Module['page'] = (function () {
     document.getElementById(failed ? 'failed' : 'ended').hidden = false;
     ending.hidden = false;
     document.getElementById('restart').focus();
+    keys.hidden = true;
+    layout();
   }
 
   function start() {
+    startKeys();
     layout();
     window.addEventListener('resize', layout);
+    if (window.screen.orientation) window.screen.orientation.addEventListener('change', layout);
     // A change of the device pixel ratio (zoom, another screen) fires no resize everywhere.
     const watchRatio = () => matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
       .addEventListener('change', () => { layout(); watchRatio(); }, { once: true });
@@ -139,7 +267,7 @@ Module['page'] = (function () {
   }
 
   return { suspend: suspend, wake: wake, requestPresent: requestPresent, drawPicture: drawPicture,
-    drawCursor: drawCursor, showEnd: showEnd, start: start };
+    drawCursor: drawCursor, showReading: showReading, announce: announce, showEnd: showEnd, start: start };
 })();
 // Before main, once the program's exports can be called.
 Module['onRuntimeInitialized'] = Module['page'].start;

@@ -77,8 +77,13 @@ EMSCRIPTEN_KEEPALIVE void page_picture_area(int width, int height, int* area) {
 
 int run_in_page(const std::function<void()>& program) {
   set_program_clock(&page_clock());
-  // An empty keyboard suspends the program until a key comes.
-  set_key_wait([] { page_wait(-1, true); });
+  // An empty keyboard suspends the program until a key comes. The screen is
+  // then at rest: presented once more, even when nothing changed since the
+  // last frame, so that its text is said.
+  set_key_wait([] {
+    page_request_present();
+    page_wait(-1, true);
+  });
   presenter();  // follows the screen from the start
   int status = 1;
   bool failed = false;

@@ -23,6 +23,7 @@ std::optional<std::chrono::nanoseconds> PagePresenter::present(std::chrono::nano
     page_draw_picture(rgba_->data());
     drawn_ = true;
   }
+  mirror_.follow(*shown_, feed_.at_rest());
   const auto cursor = lit_cursor(*shown_, since_start);
   if (cursor != cursor_shown_) {
     if (cursor) {

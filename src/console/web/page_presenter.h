@@ -1,5 +1,6 @@
 // What the page shows: the screen as the program left it, drawn when it
-// changed, and the blinking cursor over it.
+// changed, the blinking cursor over it, and the screen's text in the page
+// for assistive technology.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "console/picture.h"
 #include "console/screen_feed.h"
 #include "console/screen_model.h"
+#include "console/web/page_mirror.h"
 #include "console/window/window_cursor.h"
 
 class PagePresenter {
@@ -32,4 +34,5 @@ class PagePresenter {
   std::unique_ptr<Rgba> rgba_;
   bool drawn_ = false;
   std::optional<CursorMark> cursor_shown_;
+  PageMirror mirror_;
 };
