@@ -10,4 +10,4 @@ AUTOKOSTEN_WERROR=ON scripts/build-web.sh
 cmake --build build-test --target reference_picture
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 AUTOKOSTEN_PAGE=build-web/autokosten.html AUTOKOSTEN_REFERENCE=build-test/tests/reference_picture \
-  AUTOKOSTEN_WEB_OUTPUT=build-test/web_output node --test tests/web/page_test.mjs
+  AUTOKOSTEN_WEB_OUTPUT=build-test/web_output node --test tests/web/page_test.mjs tests/web/touch_test.mjs

@@ -1,0 +1,238 @@
+// The page on phones and tablets (touch, no keyboard) and for assistive
+// technology: typing by the on-screen keys at three sizes, the keys' place
+// beside the picture, and the screen's text in the accessibility tree.
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import {
+  expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, outputDir, waitForPicture,
+} from './page_harness.mjs';
+
+const form = goldenPicture('entry_form');
+const chart = goldenPicture('worked_example_chart');
+const blank = Buffer.alloc(640 * 350 * 3);
+
+// The worked example, with the editing keys on the way: each field's taps end
+// with Eingabe.
+const workedExampleTaps = [
+  ['1', '0', '0', '9', 'Rücktaste', '0'],             // 1000
+  ['8'],
+  ['1', '5', '0', 'Pos1', 'Rechts', 'Einfg', '.'],    // 1.50, the point put in
+  ['3', '0', '0', '0', 'Links', 'Entf'],              // 300
+  ['2', '5', '0', 'Ende'],
+];
+
+async function openTouchPage(browser, viewport, deviceScaleFactor) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: true, hasTouch: true });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(fileUrl);
+  await installTestHooks(page);
+  await page.evaluate(() => window.addEventListener('pointerdown', (event) => { window.webTest.lastTap = event.timeStamp; },
+    true));
+  return page;
+}
+
+async function tap(page, name) {
+  await page.getByRole('button', { name, exact: true }).tap();
+}
+
+// The picture and the keys as laid out: the keys beside or below the picture,
+// never over it, and the picture the largest 4:3 area of whole device pixels
+// in the rest of the page.
+async function checkLayout(page, label) {
+  const { frame, keys, ratio, width, height } = await page.evaluate(() => ({
+    frame: document.getElementById('frame').getBoundingClientRect().toJSON(),
+    keys: document.getElementById('keys').getBoundingClientRect().toJSON(),
+    ratio: devicePixelRatio, width: innerWidth, height: innerHeight,
+  }));
+  const lying = width > height;
+  if (lying) assert.ok(keys.left >= frame.right && keys.height === height, `${label}: keys beside, ${JSON.stringify(keys)}`);
+  else assert.ok(keys.top >= frame.bottom && keys.width === width, `${label}: keys below, ${JSON.stringify(keys)}`);
+  // (The browser keeps boxes in 1/64 CSS pixels.)
+  for (const side of ['left', 'top', 'width', 'height']) {
+    const whole = Math.round(frame[side] * ratio) / ratio;
+    assert.ok(Math.abs(frame[side] - whole) <= 1 / 64, `${label}: ${side} ${frame[side]} is no whole device pixel`);
+  }
+  assert.ok(Math.abs(frame.width * 3 - frame.height * 4) <= 4 / ratio, `${label}: ${frame.width} x ${frame.height} is not 4:3`);
+  const room = lying ? { width: keys.left, height } : { width, height: keys.top };
+  assert.ok(room.width - frame.width < 1 || room.height - frame.height < 1,
+    `${label}: ${frame.width} x ${frame.height} is not the largest picture in ${room.width} x ${room.height}`);
+}
+
+// The names the accessibility tree gives, by role, without the ignored nodes.
+async function accessibleNames(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  return nodes.filter((node) => !node.ignored && node.name?.value?.trim())
+    .map((node) => ({ role: node.role?.value, name: node.name.value.trim() }));
+}
+
+async function namesOf(page) {
+  return (await accessibleNames(page)).map((node) => node.name);
+}
+
+// Records each text the live region is given, and whether the canvas then
+// already showed picture `complete`.
+async function recordLiveRegion(page, complete) {
+  await page.evaluate((name) => {
+    window.webTest.said = [];
+    const region = document.getElementById('said');
+    new MutationObserver(() => window.webTest.said.push({ text: region.textContent,
+      complete: window.webTest.differing(name) === 0 })).observe(region, { childList: true, characterData: true, subtree: true });
+  }, complete);
+}
+
+describe('page on touch screens and for assistive technology', { concurrency: true }, () => {
+  let browser;
+  before(async () => { browser = await launchBrowser(); });
+  after(async () => { await browser?.close(); });
+
+  it('gives the golden chart for the worked example tapped on the on-screen keys, 4.6-5.0 s after Eingabe; "N" ends',
+    async () => {
+      const sizes = [
+        // name, viewport, device pixel ratio, turned on its side after the second figure
+        ['phone', { width: 390, height: 844 }, 3, { width: 844, height: 390 }],
+        ['phone lying', { width: 844, height: 390 }, 3, null],
+        ['tablet', { width: 820, height: 1180 }, 2, null],
+      ];
+      await Promise.all(sizes.map(async ([name, viewport, ratio, turned]) => {
+        const page = await openTouchPage(browser, viewport, ratio);
+        await expectPicture(page, 'form', form);
+        await expectPicture(page, 'chart', chart);
+        await expectPicture(page, 'blank', blank);
+        await waitForPicture(page, 'form');
+        await checkLayout(page, name);
+        await page.screenshot({ path: join(outputDir, `touch-${viewport.width}x${viewport.height}@${ratio}-form.png`) });
+        for (const [field, taps] of workedExampleTaps.entries()) {
+          for (const key of taps) await tap(page, key);
+          if (field === 1 && turned) {
+            await page.setViewportSize(turned);
+            await page.waitForFunction(() => innerWidth > innerHeight);
+            await checkLayout(page, `${name}, turned`);
+          }
+          await tap(page, 'Eingabe');
+        }
+        const enter = await page.evaluate(() => window.webTest.lastTap);
+        const prompt = await waitForPicture(page, 'chart');
+        const seconds = (prompt - enter) / 1000;
+        assert.ok(seconds >= 4.6 && seconds <= 5.0, `${name}: Eingabe to prompt took ${seconds.toFixed(3)} s`);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `${name}: the keys took the focus`);
+        await page.screenshot({ path: join(outputDir, `touch-${viewport.width}x${viewport.height}@${ratio}-chart.png`) });
+        // At the prompt only its answers are offered.
+        assert.equal(await page.getByRole('button', { name: 'Eingabe', exact: true }).count(), 0, name);
+        await tap(page, 'N');
+        await page.locator('#ending').waitFor({ state: 'visible', timeout: 5000 });
+        await waitForPicture(page, 'blank', 1000);
+        assert.equal(await page.locator('#keys').isHidden(), true, `${name}: keys after the end`);
+        assert.deepEqual(page.errors, [], name);
+        await page.context().close();
+      }));
+    });
+
+  it('folds the keys away when a physical key is typed, and brings them back by their toggle; a desktop shows none',
+    async () => {
+      const page = await openTouchPage(browser, { width: 390, height: 844 }, 3);
+      await expectPicture(page, 'form', form);
+      await waitForPicture(page, 'form');
+      const frameHeight = () => page.evaluate(() => document.getElementById('frame').getBoundingClientRect().height);
+      const unfolded = await frameHeight();
+      await page.keyboard.press('1');
+      assert.equal(await page.getByRole('button', { name: 'Eingabe', exact: true }).count(), 0, 'keys shown after a key');
+      assert.equal(await page.getByRole('button', { name: 'Tastenfeld', exact: true }).getAttribute('aria-expanded'), 'false');
+      assert.ok(await frameHeight() >= unfolded, 'the picture shrank when the keys were folded');
+      await tap(page, 'Tastenfeld');
+      await tap(page, '2');
+      assert.equal(await page.getByRole('button', { name: 'Eingabe', exact: true }).count(), 1, 'keys not back');
+      await expectPicture(page, 'typed', nativePicture('12'));
+      await waitForPicture(page, 'typed', 2000);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      await page.context().close();
+
+      const desktop = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+      await desktop.goto(fileUrl);
+      await desktop.waitForFunction(() => document.getElementById('reading').childElementCount > 0);
+      assert.equal(await desktop.locator('#keys').isHidden(), true);
+      const roles = (await accessibleNames(desktop)).map((node) => node.role);
+      assert.equal(roles.includes('button'), false, `buttons on a desktop: ${roles}`);
+      await desktop.close();
+    });
+
+  it('names the form\'s questions and the typed figures in the accessibility tree, then the result, said once',
+    async () => {
+      const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+      page.errors = [];
+      page.on('pageerror', (error) => page.errors.push(error.message));
+      await page.goto(fileUrl);
+      await installTestHooks(page);
+      await expectPicture(page, 'form', form);
+      await expectPicture(page, 'chart', chart);
+      await waitForPicture(page, 'form');
+      const questions = ['Monatlich zurückgelegte Strecke :', 'Benzinverbrauch pro 100 km :', 'Preis pro ein Liter Benzin :',
+        '1/2 jährl. Versicherungsbeitrag :', 'Jährliche Kraftfahrzeugsteuer :'];
+      const names = await namesOf(page);
+      for (const question of questions) assert.ok(names.some((n) => n.startsWith(question)), `${question} in ${names}`);
+      assert.ok(names.includes('(Eingabefeld: leer, Überschreiben)'), `${names}`);
+      assert.equal(await page.locator('#said').textContent(),
+        'Monatlich zurückgelegte Strecke : km. Eingabefeld: leer, Überschreiben');
+      // Each step, and what the tree then says of the form.
+      const steps = [
+        [['1', '0', '0', '0'], ['Monatlich zurückgelegte Strecke : 1000 km', '(Eingabefeld: 1000, Überschreiben)']],
+        [['Home', 'Insert'], ['(Eingabefeld: 1000, Schreibmarke auf Zeichen 1, Einfügen)']],
+        [['Insert', 'End', 'Enter', '8'], ['Monatlich zurückgelegte Strecke : 1000 km', 'Benzinverbrauch pro 100 km : 8 l',
+          '(Eingabefeld: 8, Überschreiben)']],
+        [['Enter', '1', '.', '5', 'Enter', '3', '0', '0', 'Enter', '2', '5', '0'],
+          ['Preis pro ein Liter Benzin : 1.5 DM', '1/2 jährl. Versicherungsbeitrag : 300 DM',
+            'Jährliche Kraftfahrzeugsteuer : 250 DM']],
+      ];
+      for (const [keys, expected] of steps) {
+        for (const key of keys) await page.keyboard.press(key);
+        await page.waitForFunction((last) => document.getElementById('reading').textContent.includes(last),
+          expected.at(-1).replace(/^\(|\)$/g, ''));
+        const now = await namesOf(page);
+        for (const name of expected) assert.ok(now.includes(name), `${name} not in ${now}`);
+      }
+      await recordLiveRegion(page, 'chart');
+      await page.keyboard.press('Enter');
+      await waitForPicture(page, 'chart');
+      await page.waitForFunction(() => window.webTest.said.length > 0, null, { timeout: 2000 });
+      await page.waitForTimeout(300);
+      const result = await accessibleNames(page);
+      for (const [role, name] of [['columnheader', 'Gesamt'], ['columnheader', 'Versicherung'], ['cell', '2290 DM'],
+        ['cell', '62.88 %'], ['StaticText', 'Neue Berechnung <J/N>?']])
+        assert.ok(result.some((node) => node.role === role && node.name === name), `${role} ${name} in ${JSON.stringify(result)}`);
+      assert.equal(result.some((node) => node.name.includes('Monatlich')), false, 'the form is still read after it is gone');
+      assert.deepEqual(await page.evaluate(() => window.webTest.said), [{
+        text: 'Gesamt: 2290 DM, 100 %. Benzin: 1440 DM, 62.88 %. Steuer: 250 DM, 10.92 %. Versicherung: 600 DM, 26.2 %. '
+          + 'Neue Berechnung <J/N>?',
+        complete: true,
+      }]);
+      assert.equal(await page.locator('#said').getAttribute('aria-live'), 'polite');
+      // A key the prompt drops changes nothing, and says nothing again.
+      await page.keyboard.press('x');
+      await page.waitForTimeout(200);
+      assert.equal(await page.evaluate(() => window.webTest.said.length), 1);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+  it('reads and says the invalid-input message and the prompt', async () => {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 960 } });
+    await page.goto(fileUrl);
+    await installTestHooks(page);
+    await expectPicture(page, 'form', form);
+    await waitForPicture(page, 'form');
+    await recordLiveRegion(page, 'form');
+    for (let field = 0; field < 5; ++field) await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('Neue Berechnung'));
+    const names = await namesOf(page);
+    for (const name of ['Ungültige Eingabe!', 'Neue Berechnung <J/N>?']) assert.ok(names.includes(name), `${name} in ${names}`);
+    const said = await page.evaluate(() => window.webTest.said.map((s) => s.text));
+    assert.equal(said.at(-1), 'Ungültige Eingabe! Neue Berechnung <J/N>?');
+    assert.equal(said.filter((text) => text.includes('Ungültige')).length, 1, `${said}`);
+    await page.close();
+  });
+});
