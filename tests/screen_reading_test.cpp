@@ -36,21 +36,24 @@ const std::string insert = scan_key(scan_code::insert);
 const std::string del = scan_key(scan_code::del);
 const std::string left = scan_key(scan_code::left);
 
-ReadingLine line(int row, const std::string& text) { return ReadingLine{.row = row, .text = text, .field = std::nullopt}; }
+ReadingLine line(int row, const std::string& text) {
+  return ReadingLine{.row = row, .text = text, .field = std::nullopt};
+}
 
 TEST(ScreenReading, ReadsTheFreshFormAsLinesWithoutTheFieldsFill) {
-  ScreenReading expected{.blocks = {
-                             line(1, "M I R A N D O - B E L T A V I G U N E S"),
-                             line(3, "Eingabe mit Enter, Esc = Ende"),
-                             line(5, "(Jahresberechnung)"),
-                             ReadingLine{.row = 10,
-                                         .text = "Monatlich zurückgelegte Strecke : km",
-                                         .field = ReadingField{.content = "", .cursor_on = std::nullopt, .inserting = false}},
-                             line(13, "Benzinverbrauch pro 100 km : l"),
-                             line(16, "Preis pro ein Liter Benzin : DM"),
-                             line(19, "1/2 jährl. Versicherungsbeitrag : DM"),
-                             line(22, "Jährliche Kraftfahrzeugsteuer : DM"),
-                         }};
+  ScreenReading expected{
+      .blocks = {
+          line(1, "M I R A N D O - B E L T A V I G U N E S"),
+          line(3, "Eingabe mit Enter, Esc = Ende"),
+          line(5, "(Jahresberechnung)"),
+          ReadingLine{.row = 10,
+                      .text = "Monatlich zurückgelegte Strecke : km",
+                      .field = ReadingField{.content = "", .cursor_on = std::nullopt, .inserting = false}},
+          line(13, "Benzinverbrauch pro 100 km : l"),
+          line(16, "Preis pro ein Liter Benzin : DM"),
+          line(19, "1/2 jährl. Versicherungsbeitrag : DM"),
+          line(22, "Jährliche Kraftfahrzeugsteuer : DM"),
+      }};
   EXPECT_EQ(reading_after({}), expected);
 }
 

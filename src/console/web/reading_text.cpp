@@ -30,8 +30,7 @@ std::string spoken_table(const ReadingTable& table) {
   const auto& headings = table.rows.front();
   for (std::size_t column = 0; column < headings.size(); ++column) {
     std::string part = headings[column] + ":";
-    for (std::size_t row = 1; row < table.rows.size(); ++row)
-      part += (row == 1 ? " " : ", ") + table.rows[row][column];
+    for (std::size_t row = 1; row < table.rows.size(); ++row) part += (row == 1 ? " " : ", ") + table.rows[row][column];
     append_sentence(text, part);
   }
   return text;
@@ -40,8 +39,10 @@ std::string spoken_table(const ReadingTable& table) {
 std::string spoken_screen(const ScreenReading& reading) {
   std::string text;
   for (const ReadingBlock& block : reading.blocks) {
-    if (const auto* line = std::get_if<ReadingLine>(&block)) append_sentence(text, line->text);
-    else append_sentence(text, spoken_table(std::get<ReadingTable>(block)));
+    if (const auto* line = std::get_if<ReadingLine>(&block))
+      append_sentence(text, line->text);
+    else
+      append_sentence(text, spoken_table(std::get<ReadingTable>(block)));
   }
   return text;
 }

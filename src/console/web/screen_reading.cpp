@@ -38,8 +38,10 @@ std::vector<Run> runs_of(const RowCharacters& row) {
       ++blanks;
       continue;
     }
-    if (blanks >= 2 || runs.empty()) runs.push_back(Run{i + 1, i + 1});
-    else runs.back().last = i + 1;
+    if (blanks >= 2 || runs.empty())
+      runs.push_back(Run{i + 1, i + 1});
+    else
+      runs.back().last = i + 1;
     blanks = 0;
   }
   return runs;
@@ -68,8 +70,10 @@ std::string spoken(const std::u32string& characters) {
     word.clear();
   };
   for (char32_t c : characters) {
-    if (c == U' ') flush();
-    else word += c;
+    if (c == U' ')
+      flush();
+    else
+      word += c;
   }
   flush();
   return text;
