@@ -120,7 +120,10 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
         const prompt = await waitForPicture(page, 'chart');
         const seconds = (prompt - enter) / 1000;
         assert.ok(seconds >= 4.6 && seconds <= 5.0, `${name}: Eingabe to prompt took ${seconds.toFixed(3)} s`);
-        assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', `${name}: the keys took the focus`);
+        // Taps in quick succession ("0", "0") neither zoomed nor scrolled the page.
+        assert.deepEqual(await page.evaluate(() => ({ focus: document.activeElement.id, scale: visualViewport.scale,
+          scroll: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop] })),
+        { focus: 'screen', scale: 1, scroll: [0, 0, 0, 0] }, name);
         await page.screenshot({ path: join(outputDir, `touch-${viewport.width}x${viewport.height}@${ratio}-chart.png`) });
         // At the prompt only its answers are offered.
         assert.equal(await page.getByRole('button', { name: 'Eingabe', exact: true }).count(), 0, name);
@@ -147,7 +150,9 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
       await tap(page, 'Tastenfeld');
       await tap(page, '2');
       assert.equal(await page.getByRole('button', { name: 'Eingabe', exact: true }).count(), 1, 'keys not back');
-      await expectPicture(page, 'typed', nativePicture('12'));
+      // Pressed without a pointer, as assistive technology presses a button.
+      await page.getByRole('button', { name: '3', exact: true }).evaluate((button) => button.click());
+      await expectPicture(page, 'typed', nativePicture('123'));
       await waitForPicture(page, 'typed', 2000);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
       await page.context().close();
