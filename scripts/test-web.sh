@@ -9,5 +9,7 @@ scripts/install-deps.sh test
 AUTOKOSTEN_WERROR=ON scripts/build-web.sh
 cmake --build build-test --target reference_picture
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+# One file after the other: each runs its pages side by side in one browser,
+# and two browsers at once would crowd the pacing the tests measure.
 AUTOKOSTEN_PAGE=build-web/autokosten.html AUTOKOSTEN_REFERENCE=build-test/tests/reference_picture \
-  AUTOKOSTEN_WEB_OUTPUT=build-test/web_output node --test tests/web/page_test.mjs tests/web/touch_test.mjs
+  AUTOKOSTEN_WEB_OUTPUT=build-test/web_output node --test --test-concurrency=1 tests/web/page_test.mjs tests/web/touch_test.mjs

@@ -63,10 +63,11 @@ async function checkLayout(page, label) {
 }
 
 // The names the accessibility tree gives, by role, without the ignored nodes.
+// One session per page: the tree is then built once and kept up to date,
+// as for a screen reader, rather than made and dropped for each look.
 async function accessibleNames(page) {
-  const cdp = await page.context().newCDPSession(page);
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
+  page.accessibility ??= await page.context().newCDPSession(page);
+  const { nodes } = await page.accessibility.send('Accessibility.getFullAXTree');
   return nodes.filter((node) => !node.ignored && node.name?.value?.trim())
     .map((node) => ({ role: node.role?.value, name: node.name.value.trim() }));
 }
@@ -111,7 +112,7 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
           for (const key of taps) await tap(page, key);
           if (field === 1 && turned) {
             await page.setViewportSize(turned);
-            await page.waitForFunction(() => innerWidth > innerHeight);
+            await page.waitForFunction(() => document.getElementById('keys').dataset.side === 'beside');
             await checkLayout(page, `${name}, turned`);
           }
           await tap(page, 'Eingabe');
@@ -195,8 +196,11 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
       ];
       for (const [keys, expected] of steps) {
         for (const key of keys) await page.keyboard.press(key);
-        await page.waitForFunction((last) => document.getElementById('reading').textContent.includes(last),
-          expected.at(-1).replace(/^\(|\)$/g, ''));
+        const last = expected.at(-1).replace(/^\(|\)$/g, '');
+        await page.waitForFunction((text) => document.getElementById('reading').textContent.includes(text), last,
+          { timeout: 5000 }).catch(async () => {
+          assert.fail(`after ${keys}: ${last} not in ${await page.locator('#reading').textContent()}`);
+        });
         const now = await namesOf(page);
         for (const name of expected) assert.ok(now.includes(name), `${name} not in ${now}`);
       }
