@@ -26,6 +26,17 @@ else
   scripts/install-deps.sh package
 fi
 
+# Reproducible: every file in the package is dated at the last commit (in a
+# source archive, which has no history, at the commit it was made from).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" -ef . ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+  else
+    SOURCE_DATE_EPOCH=$(cat packaging/commit-time)
+  fi
+  export SOURCE_DATE_EPOCH
+fi
+
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 # Installed under /usr, so the window module goes to Debian's multiarch

@@ -18,6 +18,8 @@ test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-
   xterm rxvt-unicode fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
 # clang and its libFuzzer runtime, for the key decoder's fuzz stage
 test_packages+=(clang-14 libclang-rt-14-dev)
+# The package's AppStream check, and what shows how two builds differ
+test_packages+=(appstream diffoscope-minimal)
 
 # Debian's cross compilers and qemu-user for the number tests on other
 # processors; the target's libraries for the terminal program and its package

@@ -22,7 +22,8 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$tmp/contents"
 grep -qv '^/usr/' "$tmp/contents" && fail "files outside /usr: $(grep -v '^/usr/' "$tmp/contents")"
 module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/autokosten/autokosten-window.so
 expected=(/usr/bin/autokosten "$module" /usr/share/applications/autokosten.desktop /usr/share/man/man1/autokosten.1.gz
-  /usr/share/doc/autokosten/README.md /usr/share/doc/autokosten/copyright /usr/share/doc/autokosten/changelog.gz)
+  /usr/share/doc/autokosten/README.md /usr/share/doc/autokosten/copyright /usr/share/doc/autokosten/changelog.gz
+  /usr/share/metainfo/org.example.autokosten.metainfo.xml)
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/autokosten.png")
 done
@@ -71,13 +72,32 @@ lintian --fail-on error,warning --info "$deb" >"$tmp/lintian" 2>&1 || lintian_st
 grep -v 'running with root privileges' "$tmp/lintian" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings"
 desktop-file-validate "$tmp/root/usr/share/applications/autokosten.desktop" || fail "desktop entry"
+# AppStream: the metadata with its desktop entry and icons, as software
+# centres read them, without even a pedantic hint. Offline, as Debian builds
+# run: the screenshot is on the web only once a release is published.
+appstreamcli validate-tree --pedantic --no-net "$tmp/root" >"$tmp/appstream" 2>&1 || true
+grep -Eq '^ *[EWIP]: |failed' "$tmp/appstream" && fail "AppStream metadata: $(cat "$tmp/appstream")"
 
-# Each icon is a PNG of its directory's size.
+# The copyright file's licence is LICENSE's, word for word.
+awk '/^License: Expat$/ {text = ""; next} {text = text $0 "\n"} END {printf "%s", text}' \
+  "$tmp/root/usr/share/doc/autokosten/copyright" | sed 's/^ //; s/^\.$//' >"$tmp/licence"
+sed -n '/^Permission/,$p' LICENSE | cmp -s - "$tmp/licence" ||
+  fail "the copyright file's licence is not LICENSE's: $(sed -n '/^Permission/,$p' LICENSE | diff - "$tmp/licence")"
+
+# Each icon is a PNG of its directory's size, the screenshot one of the size
+# the AppStream metadata gives.
+png_size() {
+  python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$1"
+}
 for icon in "$tmp"/root/usr/share/icons/hicolor/*/apps/autokosten.png; do
   size=$(basename "$(dirname "$(dirname "$icon")")")
-  actual=$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n"; print("%dx%d" % struct.unpack(">II", d[16:24]))' "$icon")
+  actual=$(png_size "$icon")
   [ "$actual" = "$size" ] || fail "$icon is $actual"
 done
+screenshot_size=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/screenshots/chart.png</image>.*|\1x\2|p' \
+  "$tmp"/root/usr/share/metainfo/*.metainfo.xml)
+[ "$(png_size build-package/packaging/screenshots/chart.png)" = "$screenshot_size" ] ||
+  fail "the screenshot is $(png_size build-package/packaging/screenshots/chart.png), the metadata says '$screenshot_size'"
 
 # The same tree from cmake --install, run from its temporary prefix.
 cmake --install build-package --prefix "$tmp/prefix" >/dev/null
@@ -93,4 +113,27 @@ start_program
 wait_until "form of the installed binary" form_ready
 keys Escape
 expect_end_with_status 0
-echo "test-package: 1 passed, 0 failed"
+
+# Reproducible: the source archive of the working tree, made as
+# scripts/make-release.sh makes a release's, unpacked elsewhere and built
+# again later with no SOURCE_DATE_EPOCH given, gives the same package to the
+# byte. The working tree becomes a commit (untracked files too) through an
+# index of its own, dated as the last commit, so nothing of the repository's
+# state changes.
+GIT_INDEX_FILE=$tmp/index git add -A
+tree=$(GIT_INDEX_FILE=$tmp/index git write-tree)
+working_tree=$(GIT_AUTHOR_NAME=test-package GIT_AUTHOR_EMAIL=test-package@localhost.invalid \
+  GIT_COMMITTER_NAME=test-package GIT_COMMITTER_EMAIL=test-package@localhost.invalid \
+  GIT_AUTHOR_DATE="$(git log -1 --format=%cD)" GIT_COMMITTER_DATE="$(git log -1 --format=%cD)" \
+  git commit-tree -p HEAD -m "the working tree" "$tree")
+scripts/make-release.sh "$working_tree" >/dev/null
+release_deb=build-release/$(basename "$deb")
+mkdir "$tmp/source"
+tar -xzf "build-release/autokosten-$(dpkg-deb -f "$deb" Version).tar.gz" -C "$tmp/source"
+(cd "$tmp"/source/autokosten-* && env -u SOURCE_DATE_EPOCH scripts/build-package.sh >/dev/null)
+rebuilt_deb=$(ls "$tmp"/source/autokosten-*/build-package/autokosten_*.deb)
+if ! cmp -s "$release_deb" "$rebuilt_deb"; then
+  diffoscope --text - "$release_deb" "$rebuilt_deb" | head -n 200 >&2 || true
+  fail "the package built again from the source archive differs (diffoscope above)"
+fi
+echo "test-package: 2 passed, 0 failed"

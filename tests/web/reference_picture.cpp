@@ -14,26 +14,13 @@
 #include "console/picture.h"
 #include "flow/program.h"
 
-namespace {
-
-std::optional<Picture> picture_after_keys(const char* keys) {
-  HeadlessRun run(run_program);
-  run.type(keys);
-  run.wait_until_idle();
-  Picture picture{};
-  render_picture(run.screen(), picture);
-  return picture;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 3 || (std::strcmp(argv[1], "png") != 0 && std::strcmp(argv[1], "keys") != 0)) {
     std::fputs("usage: reference_picture png FILE | keys TEXT\n", stderr);
     return 2;
   }
   const std::optional<Picture> picture =
-      std::strcmp(argv[1], "png") == 0 ? read_png(argv[2]) : picture_after_keys(argv[2]);
+      std::strcmp(argv[1], "png") == 0 ? read_png(argv[2]) : picture_after_keys(run_program, argv[2]);
   if (!picture) {
     std::fprintf(stderr, "reference_picture: cannot read %s\n", argv[2]);
     return 1;

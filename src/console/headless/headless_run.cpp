@@ -68,3 +68,12 @@ int HeadlessRun::status() {
 }
 
 ScreenModel HeadlessRun::screen() const { return snapshot_screen(); }
+
+Picture picture_after_keys(std::function<void()> program, std::string_view keys) {
+  HeadlessRun run(std::move(program));
+  run.type(keys);
+  run.wait_until_idle();
+  Picture picture{};
+  render_picture(run.screen(), picture);
+  return picture;
+}

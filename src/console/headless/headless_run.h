@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/clock.h"
+#include "console/picture.h"
 #include "console/program_runner.h"
 #include "console/screen_model.h"
 
@@ -48,3 +49,7 @@ class HeadlessRun {
   bool stop_ = false;
   std::optional<ProgramRunner> runner_;
 };
+
+// The picture on the screen once `program`, run headless in virtual time,
+// waits for a key after `keys` are typed (each byte one key: "\r" is Enter).
+Picture picture_after_keys(std::function<void()> program, std::string_view keys);

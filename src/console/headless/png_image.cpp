@@ -21,14 +21,7 @@ std::optional<std::uint8_t> colour_number(const png_byte* rgb) {
 }  // namespace
 
 bool write_png(const std::string& path, const Picture& picture) {
-  File file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = pixel_width;
-  image.height = pixel_height;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb(picture.size() * 3);
+  std::vector<std::uint8_t> rgb(picture.size() * 3);
   const auto& palette = ega_palette();
   for (std::size_t i = 0; i < picture.size(); ++i) {
     const Rgb& c = palette[picture[i] & 0x0F];
@@ -36,7 +29,19 @@ bool write_png(const std::string& path, const Picture& picture) {
     rgb[3 * i + 1] = c.g;
     rgb[3 * i + 2] = c.b;
   }
-  return png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr) != 0;
+  return write_png_pixels(path, pixel_width, pixel_height, 3, rgb);
+}
+
+bool write_png_pixels(const std::string& path, int width, int height, int channels,
+                      const std::vector<std::uint8_t>& pixels) {
+  File file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  return png_image_write_to_stdio(&image, file.get(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
 std::optional<Picture> read_png(const std::string& path) {
