@@ -2,10 +2,12 @@
 # shellcheck source-path=SCRIPTDIR/..
 # Checks the Debian package as built by scripts/build-package.sh: its
 # contents, that dpkg-shlibdeps' dependencies cover every library the binary
-# loads, lintian, the desktop entry and the icons; then installs the build
-# with `cmake --install` into a temporary prefix and runs the installed
-# binary on an Xvfb display (its window opens) and in tmux: the form appears
-# and Escape ends it with status 0.
+# loads, lintian, the desktop entry, the AppStream metadata, the licence, the
+# icons and the screenshot; that it is built again byte for byte from its
+# source archive; then installs the build with `cmake --install` into a
+# temporary prefix and runs the installed binary on an Xvfb display (its
+# window opens) and in tmux: the form appears and Escape ends it with
+# status 0.
 # scripts/test-package-root.sh installs the package itself into a fresh
 # Debian root instead (slower, not part of scripts/test.sh).
 set -euo pipefail
@@ -99,21 +101,6 @@ screenshot_size=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\(
 [ "$(png_size build-package/packaging/screenshots/chart.png)" = "$screenshot_size" ] ||
   fail "the screenshot is $(png_size build-package/packaging/screenshots/chart.png), the metadata says '$screenshot_size'"
 
-# The same tree from cmake --install, run from its temporary prefix.
-cmake --install build-package --prefix "$tmp/prefix" >/dev/null
-(cd "$tmp/prefix" && find . -type f | sed 's|^\.|/usr|' | sort) >"$tmp/installed"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$tmp/packaged"
-cmp -s "$tmp/installed" "$tmp/packaged" || fail "cmake --install and the package differ: $(diff "$tmp/installed" "$tmp/packaged")"
-binary=$tmp/prefix/bin/autokosten
-# On a display it finds its window module in the installed tree.
-scripts/check-window-opens.sh "$binary"
-source tests/e2e/terminal_tmux_lib.sh
-trap 'cleanup; rm -rf "$tmp"' EXIT
-start_program
-wait_until "form of the installed binary" form_ready
-keys Escape
-expect_end_with_status 0
-
 # Reproducible: the source archive of the working tree, made as
 # scripts/make-release.sh makes a release's, unpacked elsewhere and built
 # again later with no SOURCE_DATE_EPOCH given, gives the same package to the
@@ -136,4 +123,19 @@ if ! cmp -s "$release_deb" "$rebuilt_deb"; then
   diffoscope --text - "$release_deb" "$rebuilt_deb" | head -n 200 >&2 || true
   fail "the package built again from the source archive differs (diffoscope above)"
 fi
+
+# The same tree from cmake --install, run from its temporary prefix.
+cmake --install build-package --prefix "$tmp/prefix" >/dev/null
+(cd "$tmp/prefix" && find . -type f | sed 's|^\.|/usr|' | sort) >"$tmp/installed"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort >"$tmp/packaged"
+cmp -s "$tmp/installed" "$tmp/packaged" || fail "cmake --install and the package differ: $(diff "$tmp/installed" "$tmp/packaged")"
+binary=$tmp/prefix/bin/autokosten
+# On a display it finds its window module in the installed tree.
+scripts/check-window-opens.sh "$binary"
+source tests/e2e/terminal_tmux_lib.sh
+trap 'cleanup; rm -rf "$tmp"' EXIT
+start_program
+wait_until "form of the installed binary" form_ready
+keys Escape
+expect_end_with_status 0
 echo "test-package: 2 passed, 0 failed"
