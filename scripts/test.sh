@@ -10,6 +10,17 @@
 # Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each step's time in the log, to see where the time goes: before each
+# command of this script, and before it ends, the one before is reported.
+step=""
+step_start=$SECONDS
+report_step() {
+  [ -z "$step" ] || echo "test.sh: $((SECONDS - step_start)) s: $step" >&2
+  step=$1
+  step_start=$SECONDS
+}
+trap 'trap - DEBUG' EXIT
+trap 'report_step "$BASH_COMMAND"' DEBUG
 scripts/install-deps.sh test
 jobs=$(nproc)
 
