@@ -57,18 +57,14 @@ void give_back_modes() {
   sigaction(SIGTTOU, &previous, nullptr);
 }
 
-// The restore text from `from` on, with the cursor shape's digit in place;
-// async-signal-safe.
+// The restore text from `from` on, with the cursor shape's digit in place,
+// in one write; async-signal-safe.
 void write_restore_text(int fd, std::size_t from, int milliseconds) {
   const SignalState& s = signal_state;
-  if (!s.has_shape_digit || s.shape_digit_at < from) {
-    write_within(fd, s.restore_text + from, s.restore_length - from, milliseconds);
-    return;
-  }
-  const char digit = static_cast<char>(s.shape_digit);
-  write_within(fd, s.restore_text + from, s.shape_digit_at - from, milliseconds);
-  write_within(fd, &digit, 1, milliseconds);
-  write_within(fd, s.restore_text + s.shape_digit_at + 1, s.restore_length - s.shape_digit_at - 1, milliseconds);
+  char text[sizeof s.restore_text];
+  for (std::size_t i = from; i < s.restore_length; ++i) text[i - from] = s.restore_text[i];
+  if (s.has_shape_digit && s.shape_digit_at >= from) text[s.shape_digit_at - from] = static_cast<char>(s.shape_digit);
+  write_within(fd, text, s.restore_length - from, milliseconds);
 }
 
 extern "C" void forward_signal(int number) {
