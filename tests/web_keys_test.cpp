@@ -106,8 +106,10 @@ TEST(WebKeys, KeypadTypesWithNumLockAndIsTheCursorBlockWithout) {
     EXPECT_EQ(key_of_page_event(key(k.without, k.code)), off) << k.code;
     EXPECT_EQ(key_of_page_event(with_shift(key(k.without, k.code))), off) << k.code;
   }
-  // A German keypad's decimal key gives a comma, which is what the user sees.
-  EXPECT_EQ(key_of_page_event(key(",", "NumpadDecimal")), program_key(","));
+  // A German keypad's decimal key gives a comma, and still types the point;
+  // the main keyboard's comma stays a comma.
+  EXPECT_EQ(key_of_page_event(key(",", "NumpadDecimal")), program_key("."));
+  EXPECT_EQ(key_of_page_event(key(",", "Comma")), program_key(","));
 }
 
 TEST(WebKeys, BrowserShortcutsAndReloadFullScreenDeveloperToolsStayTheBrowsers) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,37 @@ TEST(WindowKeys, TextBecomesCodePage437BytesAndTheRestIsDropped) {
       {"\xE2\x96\x88", "\xDB"},  // full block
   };
   for (const TextCase& c : cases) EXPECT_EQ(cp437_keys_of_text(c.utf8), c.keys) << c.utf8;
+}
+
+// Key presses and the text input each brings, in the order SDL delivers them.
+struct Typing {
+  const char* name;
+  std::vector<std::pair<SDL_Keycode, const char*>> presses;  // text null: none came
+  std::string keys;
+};
+
+TEST(WindowKeys, TheKeypadsDecimalKeyTypesAPointWhateverTheLayout) {
+  const Typing cases[] = {
+      {"German layout: \"1,50\" on the keypad",
+       {{SDLK_KP_1, "1"}, {SDLK_KP_PERIOD, ","}, {SDLK_KP_5, "5"}, {SDLK_KP_0, "0"}},
+       "1.50"},
+      {"US layout", {{SDLK_KP_1, "1"}, {SDLK_KP_PERIOD, "."}}, "1."},
+      {"keypad comma and decimal keys", {{SDLK_KP_COMMA, ","}, {SDLK_KP_DECIMAL, ","}}, ".."},
+      {"the main keyboard's comma stays a comma", {{SDLK_COMMA, ","}, {SDLK_KP_1, "1"}}, ",1"},
+      // Num Lock off: the key is Delete and types nothing, so the next
+      // key's text is that key's own.
+      {"without text", {{SDLK_KP_PERIOD, nullptr}, {SDLK_COMMA, ","}}, ","},
+      {"held down", {{SDLK_KP_PERIOD, ","}, {SDLK_KP_PERIOD, ","}, {SDLK_KP_PERIOD, ","}}, "..."},
+  };
+  for (const Typing& c : cases) {
+    TypedText typed;
+    std::string keys;
+    for (const auto& [key, text] : c.presses) {
+      typed.key_pressed(key);
+      if (text) keys += typed.keys_of(text);
+    }
+    EXPECT_EQ(keys, c.keys) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,21 +4,27 @@
 
 namespace {
 
-TEST(WindowLayout, FirstWindowIsTheLargestWholeMultipleThatFitsComfortably) {
+TEST(WindowLayout, FirstWindowIsTheLargest4To3SizeWithinSevenEighthsOfTheDesktop) {
   const struct {
     WindowSize desktop;
     WindowSize window;
   } cases[] = {
-      {{1024, 768}, {640, 480}},    {{1920, 1040}, {1280, 960}},  // full HD less a panel
-      {{1920, 1200}, {1280, 960}},  {{1280, 1024}, {640, 480}},   // twice would leave no room for the frame
-      {{1920, 1000}, {640, 480}},                                 // nor for the title bar
-      {{2560, 1400}, {1280, 960}},                                // three times would not fit the height
-      {{2560, 1600}, {1920, 1440}}, {{3840, 2110}, {2560, 1920}},
-      {{800, 600}, {640, 480}},     {{640, 480}, {640, 480}},  // never below one times
-      {{0, 0}, {640, 480}},                                    // desktop size unknown
+      {{1366, 768}, {896, 672}},    // laptop: the height decides
+      {{1920, 1080}, {1260, 945}},  // 945 = 1080 x 7 / 8 exactly
+      {{1920, 1040}, {1212, 909}},  // full HD less a panel: 910 would need a 1213.3 wide window
+      {{1280, 1024}, {1120, 840}},  // 5:4: the width decides
+      {{1024, 768}, {896, 672}},
+      {{3840, 2110}, {2460, 1845}},
+      {{1400, 1400}, {1224, 918}},  // square: the width decides
+      {{365, 274}, {320, 240}},     // never below the smallest window
+      {{0, 0}, {640, 480}},         // desktop size unknown
+      {{1920, 0}, {640, 480}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(first_window_size(c.desktop), c.window) << c.desktop.width << "x" << c.desktop.height;
+  for (const auto& c : cases) {
+    const WindowSize window = first_window_size(c.desktop);
+    EXPECT_EQ(window, c.window) << c.desktop.width << "x" << c.desktop.height;
+    EXPECT_EQ(window.width * 3, window.height * 4) << "not 4:3 on " << c.desktop.width << "x" << c.desktop.height;
+  }
 }
 
 TEST(WindowLayout, PictureFillsACentred4To3Area) {

@@ -121,10 +121,12 @@ const keypad = {
   Numpad6: [['6', 102], ['ArrowRight', 39]], Numpad7: [['7', 103], ['Home', 36]], Numpad8: [['8', 104], ['ArrowUp', 38]],
   Numpad9: [['9', 105], ['PageUp', 33]], NumpadDecimal: [['.', 110], ['Delete', 46]],
 };
-export async function pressKeypad(page, codes, { numLock }) {
+// `decimal`: the character the layout gives the decimal key with Num Lock
+// on ("," on a German one).
+export async function pressKeypad(page, codes, { numLock, decimal = '.' }) {
   const cdp = await page.context().newCDPSession(page);
   for (const code of codes) {
-    const [key, keyCode] = keypad[code][numLock ? 0 : 1];
+    const [key, keyCode] = code === 'NumpadDecimal' && numLock ? [decimal, 110] : keypad[code][numLock ? 0 : 1];
     const common = { key, code, location: 3, isKeypad: true, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
     await cdp.send('Input.dispatchKeyEvent', numLock ? { type: 'keyDown', text: key, ...common } : { type: 'rawKeyDown', ...common });
     await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...common });

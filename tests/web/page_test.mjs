@@ -176,6 +176,21 @@ for (const origin of ['file', 'http']) {
       await page.close();
     });
 
+    it('types a point for the keypad\'s decimal key on a German layout, which gives it a comma; the main comma is refused',
+      async () => {
+        const page = await openPage(browser, url);
+        await expectPicture(page, 'form', form);
+        // Enter after the comma: its picture comes only once the comma was taken.
+        await expectPicture(page, 'confirmed', nativePicture('1.50\r'));
+        await waitForPicture(page, 'form');
+        await pressKeypad(page, ['Numpad1', 'NumpadDecimal', 'Numpad5', 'Numpad0'], { numLock: true, decimal: ',' });
+        await page.keyboard.type(',');
+        await page.keyboard.press('Enter');
+        await waitForPicture(page, 'confirmed', 2000);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      });
+
     it('computes and shows every figure as the native program does', async () => {
       const cases = [
         ['worked example, 200 DM tax', ['1000', '8', '1.50', '300', '200']],

@@ -81,6 +81,11 @@ PageKey key_of_page_event(const PageKeyEvent& event) {
   if (event.alt && !event.ctrl && !event.meta && event.code.ends_with("Enter"))
     return PageKey{.key_text = {}, .toggles_full_screen = true};
   if (shortcut) return {};
+  // The keypad's decimal key types "." whatever character the layout gives
+  // it ("," on a German one, which a field refuses); with Num Lock off its
+  // value is "Delete".
+  if (event.code == "NumpadDecimal" && single_character(event.key))
+    return PageKey{.key_text = ".", .toggles_full_screen = false};
   if (const auto character = single_character(event.key)) {
     // A character without a code page 437 byte (such as the euro sign) is no key.
     const auto byte = unicode_to_cp437(*character);

@@ -18,11 +18,6 @@ SDL_Rect sdl_rect(Rect r) { return {r.x, r.y, r.width, r.height}; }
 }  // namespace
 
 std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
-  // A 640 x 350 picture, scaled and shown a few times a second, needs no GL
-  // stack: without a GPU that is a software rasteriser many times our size.
-  // We paint the window's own surface; SDL_FRAMEBUFFER_ACCELERATION still
-  // lets SDL put that surface on a GPU.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   std::unique_ptr<WindowDisplay> display(new WindowDisplay);
   const WindowSize size = first_window_size(usable_desktop());
   display->window_ = SDL_CreateWindow("Autokosten", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
@@ -31,22 +26,20 @@ std::unique_ptr<WindowDisplay> WindowDisplay::open(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(display->window_, 320, 240);
-  const SDL_Surface* surface = SDL_GetWindowSurface(display->window_);
-  if (!surface || surface->format->BytesPerPixel != 4) {
-    error = surface ? "window surface is not 32 bits per pixel" : SDL_GetError();
-    return nullptr;
-  }
+  SDL_SetWindowMinimumSize(display->window_, smallest_window_size.width, smallest_window_size.height);
+  display->canvas_ = WindowCanvas::open(display->window_, error);
+  if (!display->canvas_) return nullptr;
   return display;
 }
 
 WindowDisplay::~WindowDisplay() {
+  canvas_.reset();
   if (window_) SDL_DestroyWindow(window_);
 }
 
 SDL_Surface* WindowDisplay::begin_painting() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->format->BytesPerPixel != 4) return nullptr;
+  SDL_Surface* surface = canvas_->surface();
+  if (!surface) return nullptr;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return nullptr;
   if (surface->format->format != colours_format_) {
     for (std::size_t i = 0; i < colours_.size(); ++i) {
@@ -84,7 +77,7 @@ void WindowDisplay::show_picture(const Picture& picture, const std::optional<Cur
   paint_scaled(picture, colours_, area_, area_, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4);
   paint_cursor(surface, cursor);
   end_painting(surface);
-  SDL_UpdateWindowSurface(window_);
+  canvas_->show_all();
 }
 
 void WindowDisplay::show_cursor(const Picture& picture, const std::optional<CursorMark>& was,
@@ -105,12 +98,14 @@ void WindowDisplay::show_cursor(const Picture& picture, const std::optional<Curs
   paint_cursor(surface, now);
   if (now) changed.push_back(sdl_rect(window_rect_of(area_, now->pixels)));
   end_painting(surface);
-  if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+  if (!changed.empty()) canvas_->show(changed.data(), static_cast<int>(changed.size()));
 }
 
 bool WindowDisplay::on_screen() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
+
+void WindowDisplay::forget_textures() { canvas_->forget_textures(); }
 
 void WindowDisplay::toggle_full_screen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;

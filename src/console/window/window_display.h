@@ -1,6 +1,6 @@
 // The desktop window and what it shows: the 640 x 350 picture in palette
 // colours, scaled nearest-neighbour into a 4:3 area on black, painted by us
-// straight into the window's surface.
+// pixel by pixel at the window's full resolution.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/picture.h"
+#include "console/window/window_canvas.h"
 #include "console/window/window_cursor.h"
 #include "console/window/window_layout.h"
 
@@ -34,6 +35,9 @@ class WindowDisplay {
   // False while the window is minimised or hidden: nothing to draw then.
   bool on_screen() const;
   void toggle_full_screen();
+  // After a GPU reset, where the frames go through a renderer.
+  void forget_textures();
+  SDL_Window* window() const { return window_; }
 
  private:
   WindowDisplay() = default;
@@ -44,6 +48,7 @@ class WindowDisplay {
   void paint_cursor(SDL_Surface* surface, const std::optional<CursorMark>& cursor) const;
 
   SDL_Window* window_ = nullptr;
+  std::unique_ptr<WindowCanvas> canvas_;
   Uint32 colours_format_ = 0;
   std::array<std::uint32_t, 16> colours_{};
   WindowSize shown_size_{0, 0};

@@ -15,6 +15,7 @@
 #include "console/keyboard.h"
 #include "console/program_runner.h"
 #include "console/screen_feed.h"
+#include "console/window/window_destroyed.h"
 #include "console/window/window_display.h"
 #include "console/window/window_keys.h"
 #include "console/window/window_presenter.h"
@@ -84,32 +85,42 @@ class QuietStderr {
   int saved_;
 };
 
-void push_text(const char* utf8) {
-  for (char c : cp437_keys_of_text(utf8)) push_key(std::string(1, c));
-}
+// What a window event means to the program and the display.
+struct WindowEvents {
+  WindowDisplay& display;
+  const DestroyedWindowWatch& destruction;
+  TypedText typed;
+  bool redraw = false;
+};
 
-// Handles one event; false when the window was closed.
-bool handle_event(const SDL_Event& event, WindowDisplay& display, bool& redraw) {
+// Handles one event; false when the window was closed or destroyed.
+bool handle_event(const SDL_Event& event, WindowEvents& events) {
+  WindowDisplay& display = events.display;
+  if (events.destruction.tells_destroyed(event)) return false;
   switch (event.type) {
     case SDL_QUIT:  // the window's close button
       return false;
     case SDL_KEYDOWN: {
+      events.typed.key_pressed(event.key.keysym.sym);
       const WindowKey key = key_of_keydown(event.key.keysym.sym, event.key.keysym.mod);
       if (key.toggles_full_screen && !event.key.repeat) display.toggle_full_screen();
       if (!key.key_text.empty()) push_key(key.key_text);
       break;
     }
     case SDL_TEXTINPUT:
-      push_text(event.text.text);
+      for (char c : events.typed.keys_of(event.text.text)) push_key(std::string(1, c));
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
-        redraw = true;
+        events.redraw = true;
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      display.forget_textures();
+      events.redraw = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      redraw = true;
+      events.redraw = true;
       break;
     default:
       break;
@@ -143,6 +154,8 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   }
   SDL_StartTextInput();
   signal(SIGINT, interrupted);
+  DestroyedWindowWatch destruction(display->window());
+  WindowEvents events{.display = *display, .destruction = destruction, .typed = {}, .redraw = false};
 
   // The program's thread tells this one of a change or of its end with an
   // event of our own; between events this thread sleeps.
@@ -158,7 +171,6 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
 
   // The first frame comes with the exposure of the new window, or with the
   // program's first change.
-  bool redraw = false;
   std::optional<Clock::time_point> frame_due;
   Clock::time_point last_frame{};
   while (!runner.ended()) {
@@ -175,19 +187,19 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     if (SDL_WaitEventTimeout(&event, timeout)) {
       do {
         if (event.type == wake_event) changed = true;
-        else if (!handle_event(event, *display, redraw)) close_at_once();
+        else if (!handle_event(event, events)) close_at_once();
       } while (SDL_PollEvent(&event));
     }
     const Clock::time_point now = Clock::now();
-    if (changed || redraw) {
+    if (changed || events.redraw) {
       const bool settle = changed && !feed.at_rest();
       const Clock::time_point due = std::max(settle ? now + settle_time : now, last_frame + frame_interval);
       frame_due = frame_due ? std::min(*frame_due, due) : due;
     }
     // A blink edge that has come is served by the refresh below as well.
     if ((frame_due && now >= *frame_due) || (deadline && now >= *deadline)) {
-      presenter.refresh(*display, redraw);
-      redraw = false;
+      presenter.refresh(*display, events.redraw);
+      events.redraw = false;
       if (frame_due && now >= *frame_due) {
         last_frame = now;
         frame_due.reset();
@@ -199,7 +211,9 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
   // wake-up message may reach the display server, over SDL's other
   // connection, after the window is gone, and closing that connection reads
   // the server's error for it, which Xlib answers by ending the process with
-  // status 1. The connections close with the process.
+  // status 1. The connections close with the process. Such an error is no
+  // more the sign of a window destroyed by another client.
+  destruction.stop();
   display.reset();
   return status.value_or(exit_status::ended);
 }

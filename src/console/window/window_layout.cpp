@@ -5,12 +5,12 @@
 #include "console/screen_model.h"
 
 namespace {
-constexpr int base_width = 640;
-constexpr int base_height = 480;
-// Room left for the window's title bar and frame, which the desktop's usable
-// area still contains.
-constexpr int frame_width = 32;
-constexpr int frame_height = 64;
+// Seven eighths of the desktop's usable area leave room for the window's
+// title bar and frame, which that area still contains, and for panels a
+// desktop does not report (Wayland's usable area is the whole output).
+constexpr int share_eighths = 7;
+// When the desktop's size is unknown.
+constexpr WindowSize fallback_size{640, 480};
 
 // Of `shown` window lines showing `lines` picture lines, the first that
 // shows picture line `line` or a later one: the least y with
@@ -24,10 +24,11 @@ int first_window_line(int line, int lines, int shown) { return (2 * line * shown
 int picture_line_of(int at, int lines, int shown) { return ((2 * at + 1) * lines - 1) / (2 * shown); }
 
 WindowSize first_window_size(WindowSize usable_desktop) {
-  const int fit_x = (usable_desktop.width - frame_width) / base_width;
-  const int fit_y = (usable_desktop.height - frame_height) / base_height;
-  const int factor = std::max(1, std::min(fit_x, fit_y));
-  return {base_width * factor, base_height * factor};
+  if (usable_desktop.width <= 0 || usable_desktop.height <= 0) return fallback_size;
+  // Whole steps of 4 x 3, so the window is exactly 4:3.
+  const int steps = std::min(usable_desktop.width * share_eighths / 8 / 4, usable_desktop.height * share_eighths / 8 / 3);
+  const WindowSize size{steps * 4, steps * 3};
+  return size.width < smallest_window_size.width ? smallest_window_size : size;
 }
 
 Rect picture_area(WindowSize drawable) {

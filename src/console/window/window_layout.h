@@ -16,8 +16,13 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
-// The first window: the largest whole multiple of 640 x 480 that leaves room
-// for the desktop's panels and the window's frame, at least 640 x 480.
+// The window is never made smaller than this.
+inline constexpr WindowSize smallest_window_size{320, 240};
+
+// The first window: the largest 4:3 size within seven eighths of the
+// desktop's usable area, at least the window's smallest size (320 x 240);
+// 640 x 480 when the desktop's size is unknown. The picture is scaled
+// nearest-neighbour into any size, so no whole multiple of it is needed.
 WindowSize first_window_size(WindowSize usable_desktop);
 
 // The largest 4:3 area centred in the drawable, letter-boxed or

@@ -16,3 +16,15 @@ std::string cp437_keys_of_text(std::string_view utf8) {
   }
   return keys;
 }
+
+void TypedText::key_pressed(SDL_Keycode key) {
+  after_keypad_decimal_ = key == SDLK_KP_PERIOD || key == SDLK_KP_COMMA || key == SDLK_KP_DECIMAL;
+}
+
+std::string TypedText::keys_of(std::string_view utf8) {
+  if (after_keypad_decimal_ && !utf8.empty()) {
+    after_keypad_decimal_ = false;
+    return ".";
+  }
+  return cp437_keys_of_text(utf8);
+}
