@@ -16,6 +16,9 @@ web_test_packages=(chromium)
 command -v npm >/dev/null || web_test_packages+=(npm)
 test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl
   xterm rxvt-unicode fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
+# The window on a Wayland compositor (weston) and on a German keyboard layout
+# (setxkbmap).
+test_packages+=(weston x11-xkb-utils)
 # clang and its libFuzzer runtime, for the key decoder's fuzz stage
 test_packages+=(clang-14 libclang-rt-14-dev)
 # The package's AppStream check, and what shows how two builds differ

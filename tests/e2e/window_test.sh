@@ -8,45 +8,15 @@
 # ImageMagick, python3.
 set -eEuo pipefail
 
-binary=$(realpath "$1")
-data=$(cd "$(dirname "$0")/../data" && pwd)
-work=$(mktemp -d)
-failures="$PWD/window_test_output"
-program=""
-xvfb=""
-
-# shellcheck source=tests/e2e/xvfb_lib.sh
-. "$(dirname "$0")/xvfb_lib.sh"
-
-cleanup() {
-  [ -n "$program" ] && stop "$program"
-  [ -n "$xvfb" ] && stop "$xvfb"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  trap - ERR
-  echo "FAIL: $*" >&2
-  if [ -s "$work/stderr" ]; then
-    echo "--- program's stderr:" >&2
-    head -c 4000 "$work/stderr" >&2
-  fi
-  exit 1
-}
-# A command that fails outside a check (set -e) still says where and what.
-trap 'fail "command failed with status $? (line $LINENO): $BASH_COMMAND"' ERR
+# shellcheck source=tests/e2e/window_lib.sh
+. "$(dirname "$0")/window_lib.sh" "$1"
 
 for image in entry_form worked_example_chart; do
   [ -f "$data/$image.png" ] || fail "missing golden image $data/$image.png"
 done
 
-# A screen big enough for a first window of twice 640 x 480.
+# A screen with room for a large first window (1400 x 1050).
 start_xvfb 1600x1200x24
-
-# Every X client gets a time limit: a stuck server fails the test at once.
-xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
-import() { timeout 10 /usr/bin/import "$@"; }
 
 window=""
 # With a user's smoothing setting, which must not blur the picture.
@@ -61,17 +31,6 @@ start_program() {
   [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
 }
 
-# Waits up to $1 seconds for the program to end; its status must be $2 (0
-# when not given) and it must have written nothing.
-expect_clean_end() {
-  local seconds=$1 expected=${2:-0} status=0
-  for _ in $(seq $((seconds * 20))); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$program" 2>/dev/null && fail "still running ${seconds}s later"
-  wait "$program" || status=$?
-  program=""
-  [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected; stderr: $(cat "$work/stderr")"
-  if [ -s "$work/stdout" ] || [ -s "$work/stderr" ]; then fail "output: $(cat "$work/stdout" "$work/stderr")"; fi
-}
 
 # The window's place on the screen and its 4:3 picture area, centred.
 measure_window() {
@@ -96,9 +55,6 @@ shoot() {
   convert "$work/root.png" -crop "$1" +repage "$2"
 }
 
-differing_pixels() {
-  compare -metric AE "$1" "$2" null: 2>&1 || true
-}
 
 # Waits up to $2 seconds for the window to show golden image $1 exactly.
 expect_picture() {
@@ -167,10 +123,43 @@ x.XFlush(display)
 PY
 }
 
-type_entry() {
-  xdotool type --delay 20 "$1"
-  xdotool key Return
+# Presses the keys that carry the given keysyms in the server's layout (the
+# keypad's decimal key is KP_Delete), as a keyboard does, after switching Num
+# Lock on with its own key if it is off: unlike xdotool key, which picks or
+# remaps keys and toggles Num Lock for each key it presses.
+press_physical_keys() {
+  timeout 10 python3 - "$@" <<'PY'
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+xtest = ctypes.cdll.LoadLibrary("libXtst.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XStringToKeysym.restype = ctypes.c_ulong
+x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+display = x.XOpenDisplay(None)
+def press(name):
+    code = x.XKeysymToKeycode(display, x.XStringToKeysym(name.encode()))
+    if not code: sys.exit(f"no key for {name}")
+    xtest.XTestFakeKeyEvent(display, code, 1, 0)
+    xtest.XTestFakeKeyEvent(display, code, 0, 0)
+    x.XSync(display, 0)
+unused = (ctypes.c_ulong * 2)()
+coordinates = (ctypes.c_int * 4)()
+mask = ctypes.c_uint()
+x.XQueryPointer(display, x.XDefaultRootWindow(display), ctypes.byref(unused), ctypes.byref(unused, 8),
+                ctypes.byref(coordinates), ctypes.byref(coordinates, 4), ctypes.byref(coordinates, 8),
+                ctypes.byref(coordinates, 12), ctypes.byref(mask))
+if not mask.value & 0x10:  # Mod2, Num Lock's modifier
+    press("Num_Lock")
+for name in sys.argv[1:]:
+    press(name)
+PY
 }
+
 
 echo "worked example"
 start_program
@@ -210,5 +199,38 @@ for signal in INT:130 TERM:143 HUP:129; do
   expect_picture entry_form 10
   kill -s "${signal%%:*}" "$program"
   expect_clean_end 2 "${signal##*:}"
+done
+echo "German layout: 1,50 typed on the keypad is 1.50"
+setxkbmap -layout de
+start_program
+expect_picture entry_form 10
+type_entry 1000
+type_entry 8
+# The main keyboard's comma after it is refused.
+press_physical_keys KP_1 KP_Delete KP_5 KP_0 comma KP_Enter
+type_entry 300
+type_entry 250
+expect_picture worked_example_chart 20
+xdotool key n
+expect_clean_end 5
+setxkbmap -layout us
+
+echo "window destroyed by another client"
+start_program
+expect_picture entry_form 10
+xdotool windowclose "$window"
+expect_clean_end 2
+
+# The first window on a laptop's and a full HD screen, each a server of its
+# own: 7/8 of the screen's height at 4:3.
+for screen in 1366x768:896x672 1920x1080:1260x945; do
+  echo "first window on ${screen%%:*}"
+  stop "$xvfb"
+  start_xvfb "${screen%%:*}x24"
+  start_program
+  expect_picture entry_form 10
+  [ "${WIDTH}x${HEIGHT}" = "${screen##*:}" ] || fail "first window ${WIDTH}x${HEIGHT}, expected ${screen##*:}"
+  xdotool key Escape
+  expect_clean_end 5
 done
 echo "PASS"

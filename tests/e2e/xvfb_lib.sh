@@ -13,6 +13,7 @@ stop() {
 }
 
 start_xvfb() {
+  rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
