@@ -230,9 +230,9 @@ def picture_line(at, lines, shown):
 def form_probe(screen_width, screen_height):
     """A window pixel (and its colour) that only the complete form has lit: a
     dash of the first entry field, which is drawn after every label."""
-    # The first window: the largest multiple of 640 x 480 with room for a frame.
-    factor = max(1, min((screen_width - 32) // 640, (screen_height - 64) // 480))
-    width, height = 640 * factor, 480 * factor
+    # The first window: the largest 4:3 size within 7/8 of the screen.
+    steps = min(screen_width * 7 // 8 // 4, screen_height * 7 // 8 // 3)
+    width, height = 4 * steps, 3 * steps
     left, top = (screen_width - width) // 2, (screen_height - height) // 2
     # Row 10, column 53 is the cell of picture pixels x 416-423, y 126-139.
     text = subprocess.run(["convert", GOLDEN_FORM, "-crop", "8x14+416+126", "+repage", "txt:-"],
@@ -339,7 +339,7 @@ def main():
     print(f"exec to complete form, terminal: {ms(ours)}")
     print(f"exec to complete form, dialog:   {ms(theirs)}")
     print(f"  ratio of medians: {statistics.median(ours) / statistics.median(theirs):.2f}")
-    print(f"exec to first frame with the complete form, window (1280x960 under Xvfb): {ms(first_frames)}")
+    print(f"exec to first frame with the complete form, window (1400x1050 under Xvfb): {ms(first_frames)}")
 
 
 if __name__ == "__main__":
