@@ -57,6 +57,28 @@ if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "install-deps: run as root, or install sudo, to get: ${missing[*]} (locale de_DE: $need_locale)" >&2; exit 1; }
   as_root=(sudo)
 fi
+# Another install may be running: wait for the package manager's locks
+# rather than fail. apt-get waits for dpkg's lock when given a timeout, but
+# apt-get update not for the lock of the package lists: it is tried again
+# while another holds that.
+lock_wait_seconds=120
+# The console font package asks questions unless told not to.
+apt_get=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o "DPkg::Lock::Timeout=$lock_wait_seconds")
+update_package_lists() {
+  local deadline=$((SECONDS + lock_wait_seconds)) messages status said=false
+  messages=$(mktemp)
+  while :; do
+    status=0
+    "${apt_get[@]}" update -qq 2>"$messages" || status=$?
+    if [ "$status" -eq 0 ] || ! grep -q 'Could not get lock' "$messages" || [ "$SECONDS" -ge "$deadline" ]; then break; fi
+    $said || echo "install-deps: another apt-get has the package lists; waiting" >&2
+    said=true
+    sleep 1
+  done
+  cat "$messages" >&2
+  rm -f "$messages"
+  return "$status"
+}
 if [ ${#missing[@]} -gt 0 ]; then
   # The other architectures' packages come from the same mirror once dpkg
   # knows the architectures (this brings the host's libc6 to their version).
@@ -65,8 +87,7 @@ if [ ${#missing[@]} -gt 0 ]; then
       dpkg --print-foreign-architectures | grep -qx "$arch" || "${as_root[@]}" dpkg --add-architecture "$arch"
     done
   fi
-  # The console font package asks questions unless told not to.
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  update_package_lists
+  "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 if $need_locale; then "${as_root[@]}" localedef -i de_DE -f ISO-8859-1 de_DE; fi

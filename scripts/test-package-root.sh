@@ -7,7 +7,8 @@
 # ends it with status 0) and on an Xvfb display (its window opens). After that, in the same root, the source is built
 # with -DAUTOKOSTEN_WINDOW=OFF from the terminal build's packages alone (no
 # libsdl2-dev, no libpng-dev) and that program is run the same way.
-# Needs root and the Debian mirror; takes minutes, so scripts/test.sh runs
+# Needs root and the Debian mirror of the machine's apt sources (or
+# DEBIAN_MIRROR); takes minutes, so scripts/test.sh runs
 # the lighter scripts/test-package.sh and scripts/test-terminal-build.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh root-test
 scripts/build-package.sh >/dev/null
 deb=$(ls build-package/autokosten_*.deb)
-mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The mirror this machine installs from, unless DEBIAN_MIRROR names another.
+mirror=${DEBIAN_MIRROR:-$(scripts/debian-mirror.sh)}
 
 root=$(mktemp -d)
 unmount_all() {
