@@ -162,8 +162,8 @@ TEST(EntryField, EscapeClearsTheScreenAndEndsTheProgram) {
 // and digits) followed by placeholders, nothing outside them changes, and the
 // cursor stays inside columns 53-59. Enter returns exactly what is shown.
 TEST(EntryField, RandomKeysKeepTheInvariants) {
-  const std::vector<std::string> vocabulary = {"0", "5", "9", ".", "\b", del, ins, home, end, left, right,
-                                               "a", "-", ",", " ", scan_key('H'), scan_key(';'), "\r"};
+  const std::vector<std::string> vocabulary = {"0",  "5",   "9", ".", "\b", del, ins,           home,          end,
+                                               left, right, "a", "-", ",",  " ", scan_key('H'), scan_key(';'), "\r"};
   std::mt19937 random(20261222);
   std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
   FieldRun field;
@@ -188,6 +188,130 @@ TEST(EntryField, RandomKeysKeepTheInvariants) {
       ASSERT_GE(s.column, 53) << "step " << step;
       ASSERT_LE(s.column, 53 + static_cast<int>(text_length)) << "step " << step;
     }
+  }
+}
+
+// What each key does to the field, written from its rules: the text, the
+// cell under the cursor (1-6, or 7 behind a full field) and the mode.
+struct FieldModel {
+  std::string text;
+  int position = 1;
+  bool overwrite = true;
+
+  void press(const std::string& key) {
+    const int length = static_cast<int>(text.size());
+    if (key == "\b") {
+      if (position > 1) {
+        text.erase(position - 2, 1);
+        --position;
+      }
+    } else if (key == del) {
+      if (position <= length) text.erase(position - 1, 1);
+    } else if (key == right) {
+      if (position <= length) ++position;
+    } else if (key == left) {
+      if (position > 1) --position;
+    } else if (key == ins) {
+      overwrite = !overwrite;
+    } else if (key == home) {
+      position = 1;
+    } else if (key == end) {
+      position = length + 1;
+    } else if (key.size() == 1 && (key[0] == '.' || (key[0] >= '0' && key[0] <= '9')) && position <= 6) {
+      if (overwrite && position <= length) {
+        text[position - 1] = key[0];
+      } else {
+        text = text.substr(0, position - 1) + key + text.substr(position - 1);
+        if (text.size() > 6) text.pop_back();
+      }
+      ++position;
+    }
+  }
+
+  std::string cells() const { return text + std::string(6 - text.size(), '-'); }
+  std::string described() const {
+    return "'" + text + "', cell " + std::to_string(position) + (overwrite ? ", overwrite" : ", insert");
+  }
+};
+
+std::string key_name(const std::string& key) {
+  const std::pair<std::string, const char*> named[] = {{"\b", "Backspace"}, {del, "Delete"}, {ins, "Insert"},
+                                                       {home, "Home"},      {end, "End"},    {left, "Left"},
+                                                       {right, "Right"},    {"\r", "Enter"}};
+  for (const auto& [text, name] : named)
+    if (key == text) return name;
+  return key.size() == 2 ? "scan code " + std::to_string(key[1]) : "'" + key + "'";
+}
+
+// The real field shows what the model holds: the cells, the cursor on its
+// cell, the shape of its mode, and nothing else on the row changed.
+::testing::AssertionResult shows(FieldRun& field, const FieldModel& model) {
+  const ScreenModel s = field.run.screen();
+  const CursorShape shape = model.overwrite ? CursorShape{6, 7} : CursorShape{0, 7};
+  const std::string row = label.substr(0, 34) + model.cells() + label.substr(40) + std::string(19, ' ');
+  if (row_text(s, 10, 19) == row && s.row == 10 && s.column == 52 + model.position && s.cursor_visible &&
+      s.cursor_shape == shape)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "expected " << model.described() << "; the field shows '"
+                                       << row_text(s, 10, 53, 6) << "', the cursor on row " << s.row << ", column "
+                                       << s.column << (s.cursor_visible ? "" : " (hidden)") << ", shape ("
+                                       << s.cursor_shape.start << ", " << s.cursor_shape.stop
+                                       << "); row 10 from column 19: '" << row_text(s, 10, 19) << "'";
+}
+
+// Every key at every cell of every fill level, in both modes; Enter after
+// each returns the model's text and starts the next field afresh.
+TEST(EntryField, EveryKeyAtEveryCellMatchesTheRules) {
+  const std::string filling = "4.0721";
+  std::vector<std::string> keys = {".", "a", "-", scan_key('H'), "\b", del, ins, home, end, left, right};
+  for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
+  FieldRun field;
+  for (int length = 0; length <= 6; ++length)
+    for (int position = 1; position <= length + 1; ++position)
+      for (const bool overwrite : {true, false})
+        for (const std::string& key : keys) {
+          std::vector<std::string> setup = typed(filling.substr(0, length));
+          if (!overwrite) setup.push_back(ins);
+          setup.push_back(home);
+          setup.insert(setup.end(), position - 1, right);
+          FieldModel model;
+          for (const std::string& k : setup) model.press(k);
+          ASSERT_EQ(model.described(), (FieldModel{filling.substr(0, length), position, overwrite}.described()));
+          field.keys(setup);
+          ASSERT_TRUE(shows(field, model)) << "before " << key_name(key);
+          const std::string before = model.described();
+          model.press(key);
+          field.keys({key});
+          ASSERT_TRUE(shows(field, model)) << key_name(key) << " on " << before;
+          field.keys({"\r"});
+          ASSERT_EQ(field.returned.back(), model.text) << "Enter after " << key_name(key) << " on " << before;
+        }
+}
+
+// Long random key sequences, the same every run, against the same rules.
+TEST(EntryField, RandomKeySequencesMatchTheRules) {
+  const std::vector<std::string> vocabulary = {"0",  "3", "7",  "9",  ".",   "\b",  "\b", del, del,          ins,
+                                               home, end, left, left, right, right, "x",  ",", scan_key('P')};
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<std::size_t> pick(0, vocabulary.size() - 1);
+  // Enter now and then, so that most sequences run long with a full field.
+  std::bernoulli_distribution enter(0.01);
+  FieldRun field;
+  FieldModel model;
+  std::vector<std::string> recent;
+  for (int step = 0; step < 10000; ++step) {
+    const std::string key = enter(random) ? std::string("\r") : vocabulary[pick(random)];
+    recent.push_back(key_name(key));
+    field.keys({key});
+    if (key == "\r") {
+      ASSERT_EQ(field.returned.back(), model.text) << "step " << step;
+      model = FieldModel{};
+      recent.clear();
+    } else {
+      model.press(key);
+    }
+    ASSERT_TRUE(shows(field, model)) << "step " << step
+                                     << ", keys since the last Enter: " << ::testing::PrintToString(recent);
   }
 }
 
