@@ -31,10 +31,7 @@ expect_end_with_status 130
 
 # Every signal whose default ends the process ends it that way, after the
 # terminal is back; the restore text starts with CAN, which ends a sequence
-# the signal may have cut short.
-# In a sanitizer build the sanitizer's handler for faults was there first:
-# it runs after ours has given the terminal back, and reports.
-sanitized_fault() { [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && [[ " SEGV BUS FPE " == *" $1 "* ]]; }
+# the signal may have cut short. A sanitizer reports a fault after us.
 for signal in TERM HUP SEGV USR1 USR2 ALRM VTALRM PROF XCPU XFSZ PIPE SYS TRAP QUIT ABRT BUS FPE ILL; do
   start_program
   wait_until "form" form_shown

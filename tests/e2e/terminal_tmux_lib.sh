@@ -16,6 +16,7 @@
 set -E
 
 work=$(mktemp -d)
+lib_dir=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 socket_base="autokosten_e2e_$$_${RANDOM}"
 socket="${socket_base}_0"
 starts=0
@@ -123,10 +124,10 @@ not() {
   expected="" seen=""
 }
 
-# The program runs in a subshell that becomes it (so $work/pid is its pid),
-# once the test has started recording the pane's output: from a script, or
+# The program runs once the test has started recording the pane's output:
+# from a script, in a subshell that becomes it (so $work/pid is its pid), or
 # (start_program_as_job) as a job of an interactive shell, typed in as a user
-# would.
+# would, in job_wrapper.py's hands, which reads the modes right at the end.
 start_program() { launch script; }
 start_program_as_job() { launch job-control; }
 launch() {
@@ -136,20 +137,27 @@ launch() {
   starts=$((starts + 1))
   socket="${socket_base}_${starts}"
   rm -f "$work"/{go,pid,status,stderr,stty_before,stty_after,output}
-  local before="ulimit -c 0; stty -a >$work/stty_before; echo vorher"
-  local program="( echo \$BASHPID >$work/pid; exec \"$binary\" 2>$work/stderr )"
-  after="echo \$? >$work/status; stty -a >$work/stty_after; echo nachher"
-  interactive=$1
-  if [ "$interactive" = job-control ]; then
-    tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 \
+  if [ "$1" = job-control ]; then
+    # In $work, so that the lines typed stay short. The test knows them, to
+    # know what the shell shows.
+    # shellcheck disable=SC2034
+    setup_line="ulimit -c 0; stty -a >stty_before; echo vorher"
+    # shellcheck disable=SC2034
+    job_line="python3 $lib_dir/job_wrapper.py pid status stty_after stderr \"$binary\""
+    tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 -c "$work" \
       "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
     tmux -L "$socket" pipe-pane -O "cat >>$work/output"
-    keys "$before" Enter
+    # Each line typed at a prompt: typed ahead, the terminal would show it
+    # twice, echoed and then by the shell.
+    wait_until "the shell's prompt" prompt_waits
+    keys "$setup_line" Enter
     wait_until "shell ready" test -s "$work/stty_before"
-    keys "$program" Enter
+    wait_until "the shell's prompt after the first line" prompt_waits
+    keys "$job_line" Enter
   else
-    printf '%s\n' "while [ ! -e $work/go ]; do sleep 0.01; done" "$before" "$program" "$after" "exec sleep 600" \
-      >"$work/run.sh"
+    printf '%s\n' "while [ ! -e $work/go ]; do sleep 0.01; done" "ulimit -c 0; stty -a >$work/stty_before; echo vorher" \
+      "( echo \$BASHPID >$work/pid; exec \"$binary\" 2>$work/stderr )" \
+      "echo \$? >$work/status; stty -a >$work/stty_after; echo nachher" "exec sleep 600" >"$work/run.sh"
     tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 "bash --norc --noprofile $work/run.sh"
     tmux -L "$socket" pipe-pane -O "cat >>$work/output"
     # A test may set a pane option first, e.g. tmux_option="alternate-screen off".
@@ -161,6 +169,8 @@ launch() {
   pid=$(cat "$work/pid")
 }
 
+# The interactive shell's prompt on the last line that shows anything.
+prompt_waits() { same "the last line" "$" "$(screen_text | sed 's/ *$//' | grep . | tail -n 1)"; }
 screen_text() { tmux -L "$socket" capture-pane -p -N; }
 screen_row() { screen_text | sed -n "${1}p"; }
 # Columns $2 to $3 (1-based) of row $1, counted in characters.
@@ -233,24 +243,30 @@ shell_has_terminal() { same "cursor shown on the normal screen" "1 0" "$(pane_st
 # The modes of the pane's terminal right now, as the shell saw them before.
 modes_restored() { stty -F "$(tmux -L "$socket" display -p '#{pane_tty}')" -a | cmp -s - "$work/stty_before"; }
 
+# In a sanitizer build the sanitizer's handler for faults was there first:
+# it runs after ours has given the terminal back, and reports.
+sanitized_fault() { [ -n "${ASAN_OPTIONS:-}${TSAN_OPTIONS:-}" ] && [[ " SEGV BUS FPE " == *" $1 "* ]]; }
+
 # What a sanitizer build writes when it finds a fault; the program itself
 # writes nothing there on a normal run.
 sanitizer_report() { grep -qE 'Sanitizer|runtime error:' "$work/stderr" 2>/dev/null; }
 
+# The modes the shell read after the end are those it read before the start.
+expect_modes_as_before() {
+  cmp -s "$work/stty_before" "$work/stty_after" ||
+    fail "terminal modes changed: $(diff "$work/stty_before" "$work/stty_after" || true)"
+}
+
 # Waits for the end and checks the status and that the shell got its terminal
 # back: same modes, normal screen, cursor shown, colours reset.
 expect_end_with_status() {
-  if [ "$interactive" = job-control ]; then
-    wait_until "program end" program_gone
-    keys "$after" Enter
-  fi
   wait_until "program end" program_ended
   local status
   status=$(cat "$work/status")
   sanitizer_report && fail "the sanitizer reported a fault (exit status $status)"
   [ "$status" = "$1" ] || fail "exit status $status, expected $1"
   wait_until "shell output after the end" test -s "$work/stty_after"
-  cmp -s "$work/stty_before" "$work/stty_after" || fail "terminal modes changed: $(diff "$work/stty_before" "$work/stty_after")"
+  expect_modes_as_before
   wait_until "normal screen after the end" screen_shows_shell
   shell_has_terminal || fail "cursor hidden or alternate screen still on"
   # The shell's text after the end carries no colour of ours.
