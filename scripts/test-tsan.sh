@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The program's threads under ThreadSanitizer (in build-tsan/): the unit and
 # headless tests, the real-clock note player, and the end-to-end tests of
-# the real program in tmux. A race ends the run at once with its report.
+# the real program in tmux and in a window on Xvfb. A race ends the run at
+# once with its report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON \
-  -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON -DAUTOKOSTEN_WINDOW=OFF >/dev/null
-cmake --build build-tsan --target unit_tests autokosten
+  -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
+cmake --build build-tsan --target unit_tests autokosten autokosten_window
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
