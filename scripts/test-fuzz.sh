@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the terminal's key decoder with libFuzzer (clang, in build-fuzz/)
+# Fuzzes the terminal's key decoder, and the filter in front of it that takes
+# the terminal's answers out, with libFuzzer (clang, in build-fuzz/)
 # for a bounded time, from the seed inputs in tests/fuzz/terminal_keys_corpus.
 # What the run finds on the way stays in a temporary directory; an input that
 # breaks the decoder is kept in build-fuzz/ and named in the output.

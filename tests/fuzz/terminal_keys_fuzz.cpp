@@ -6,16 +6,26 @@
 //
 // The first input byte chooses the split (four chunk sizes of 1-3 bytes,
 // repeated); the rest are the bytes read.
+//
+// The same input also spells, byte by byte, what a terminal sends while the
+// program waits for its answers: whole keys, with its answers (device
+// attributes, cell size, cursor shape) in between, some of them late. Read
+// through the filter that takes the answers out, split the same way, so
+// anywhere inside an answer, it must give the keys of the key bytes alone,
+// and the filter must have read the answers: an answer never becomes keys,
+// however it arrives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/terminal/images/image_detection.h"
 #include "support/key_chunks.h"
 
 namespace {
@@ -81,6 +91,81 @@ std::string shown(const std::vector<std::string>& keys) {
   std::abort();
 }
 
+// What a terminal sends: a key's bytes, or an answer and what it says.
+struct Sent {
+  std::string_view bytes;
+  // For an answer: how many of its first bytes it takes to tell it from a
+  // key (ESC [ ?, ESC [ 6 ;, ESC P).
+  std::size_t told_apart_after = 0;
+  std::vector<int> attributes{};
+  std::optional<CellSize> cell{};
+  std::optional<int> cursor_shape{};
+  bool answer() const { return told_apart_after > 0; }
+};
+
+const Sent sendings[] = {
+    {"a"},
+    {"7"},
+    {"\r"},
+    {"\x7f"},
+    {"\xc3\xa4"},
+    {"\x1b"},
+    {"\x1bx"},
+    {"\x1b[A"},
+    {"\x1bOP"},
+    {"\x1b[3~"},
+    {"\x1b[1;5D"},
+    {"\x1b[6~"},
+    {"\x1b[6;5~"},  // Ctrl+Page Down, which starts as a cell size answer does
+    {"\x1b\x1b[B"},
+    {"\x1b[[A"},
+    {"\x1b[?62;4;22c", 3, {62, 4, 22}},
+    {"\x1b[?1;2c", 3, {1, 2}},
+    {"\x1b[?64;1;2;4;6;9;15;18;21;22c", 3, {64, 1, 2, 4, 6, 9, 15, 18, 21, 22}},
+    {"\x1b[6;16;8t", 4, {}, CellSize{8, 16}},
+    {"\x1b[6;20;10t", 4, {}, CellSize{10, 20}},
+    {"\x1bP1$r2 q\x1b\\", 2, {}, {}, 2},
+    {"\x1bP0$r\x1b\\", 2},  // no cursor shape to tell
+};
+
+// Each byte of `spelling` stands for one sending; past the table's length,
+// an answer comes late: each of its parts after a pause longer than the
+// Escape time, once it can be told from a key. (Until then it goes on to
+// the decoder, which times its ESC, or ESC [, as a key would be.)
+void check_answers_taken_out(std::string_view spelling, const std::vector<std::size_t>& sizes) {
+  std::string sent, key_bytes;
+  std::vector<bool> late_after;
+  std::optional<std::vector<int>> attributes;
+  std::optional<CellSize> cell;
+  std::optional<int> cursor_shape;
+  bool behind_escape = false;
+  for (unsigned char c : spelling) {
+    const Sent& next = sendings[c % std::size(sendings)];
+    // Not right behind Escape: an answer whose ESC ends a read goes on to
+    // the decoder whole (the filter passes a lone ESC at once, for the
+    // decoder to time), and the decoder takes ESC ESC [ for Alt and a
+    // sequence it does not know, and drops the Escape key with it.
+    if (next.answer() && behind_escape) continue;
+    const bool late = next.answer() && (c / std::size(sendings)) % 2 == 1;
+    late_after.resize(sent.size() + next.told_apart_after, false);
+    sent += next.bytes;
+    late_after.resize(sent.size(), late);
+    if (!next.answer()) key_bytes += next.bytes;
+    if (!next.attributes.empty()) attributes = next.attributes;
+    if (next.cell) cell = next.cell;
+    if (next.cursor_shape) cursor_shape = next.cursor_shape;
+    behind_escape = next.bytes == "\x1b";
+  }
+  TerminalAnswers filter;
+  AnswerReading reading{filter, late_after};
+  const std::vector<std::string> keys = keys_read_in_chunks(sent, sizes, &reading);
+  const std::vector<std::string> typed = keys_read_at_once(key_bytes);
+  if (keys != typed) fault("answers changed the keys", typed, keys);
+  if (filter.attributes() != attributes) fault("the device attributes were not read", typed, keys);
+  if (filter.cell_size() != cell) fault("the cell size was not read", typed, keys);
+  if (filter.cursor_shape() != cursor_shape) fault("the cursor shape was not read", typed, keys);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -95,5 +180,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (whole.size() > bytes.size()) fault("more keys than bytes", whole, chunked);
   for (const std::string& key : whole)
     if (!is_key_of(key, bytes)) fault("a key text that is no PC key the bytes stood for", whole, chunked);
+  check_answers_taken_out(bytes, sizes);
   return 0;
 }
