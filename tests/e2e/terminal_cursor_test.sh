@@ -1,11 +1,12 @@
 #!/bin/bash
-# The field's cursor in rxvt-unicode under a virtual X server of its own.
-# urxvt draws a cursor whose colour was never set in its foreground, black in
-# its default black-on-white scheme: on the program's black cells it cannot
-# be seen. In the field the screenshot must show the underline in the light
-# grey of the text under it; after the program urxvt's own cursor must be
-# back, black and steady (urxvt's ESC[0 q is a blinking block). Needs Xvfb,
-# rxvt-unicode, xdotool, ImageMagick, python3.
+# The field's cursor in rxvt-unicode and in xterm, each under a virtual X
+# server. urxvt draws a cursor whose colour was never set in its foreground,
+# black in its default black-on-white scheme: on the program's black cells it
+# cannot be seen. In the field the screenshot must show the underline in the
+# light grey of the text under it; after the program the terminal's own
+# cursor must be back, steady and in its colour (urxvt's ESC[0 q is a
+# blinking block). Needs Xvfb, rxvt-unicode, xterm, the DejaVu fonts,
+# xdotool, ImageMagick, python3.
 set -euo pipefail
 [ -n "${AUTOKOSTEN_E2E_DEBUG:-}" ] && set -x
 
@@ -47,23 +48,11 @@ echo nachher
 exec sleep 600
 SH
 
-# No border and no scrollbar: the text area starts at the window's corner.
-urxvt -geometry 80x25+0+0 -b 0 +sb -e bash "$work/run.sh" >"$work/urxvt.log" 2>&1 &
-terminal=$!
-for _ in $(seq 100); do [ -s "$work/size" ] && break; sleep 0.05; done
-[ -s "$work/size" ] || fail "urxvt did not start: $(cat "$work/urxvt.log")"
-read -r rows columns x_pixels y_pixels <"$work/size"
-cell_width=$((x_pixels / columns)) cell_height=$((y_pixels / rows))
-# Without a window manager the window takes the keys, and draws its focused
-# cursor, once it is given the focus.
-xdotool mousemove 5 5
-xdotool windowfocus "$(xdotool search --pid "$terminal" | head -n 1)"
-
 shoot() { import -window root "$work/shot.png"; }
 
-# How the cell at row $1, column $2 looks in the screenshot: "underline
-# R,G,B" when its lowest pixel row is of one colour that its top row lacks,
-# "block R,G,B" when the whole cell is of one colour.
+# How the cell at row $1, column $2 looks in the screenshot: "block R,G,B"
+# when the whole cell is of one colour, "underline R,G,B" when a pixel row
+# of its lowest quarter is mostly of one colour that its top row lacks.
 cell_look() {
   python3 - "$work/shot.png" "$cell_width" "$cell_height" "$1" "$2" <<'PY'
 import subprocess, sys
@@ -73,10 +62,18 @@ raw = subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{left}+{top}"
                      capture_output=True, check=True).stdout
 pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
 rows = [pixels[r * width:(r + 1) * width] for r in range(height)]
+# Most of a pixel row in one colour the top row lacks: a line (terminals
+# leave a pixel or two of the cell's width out of it).
+def line(pixel_row):
+    colour = max(set(pixel_row), key=pixel_row.count)
+    return colour if pixel_row.count(colour) * 4 >= 3 * width and colour not in rows[0] else None
+
+
+lines = [line(r) for r in rows[height * 3 // 4:] if line(r)]
 if len(set(pixels)) == 1:
     print("block %d,%d,%d" % pixels[0])
-elif len(set(rows[-1])) == 1 and rows[-1][0] not in rows[0]:
-    print("underline %d,%d,%d" % rows[-1][0])
+elif lines:
+    print("underline %d,%d,%d" % lines[-1])
 else:
     print("other")
 PY
@@ -95,26 +92,54 @@ expect_cursor_seen() {
   fail "$stage: the field's cursor cell looks '$look', expected '$1'"
 }
 
-stage=field
-# The form is there once the field's last "-" is.
-for _ in $(seq 100); do
-  shoot
-  [ "$(cell_look 10 58)" = other ] && break
-  sleep 0.1
-done
-expect_cursor_seen "underline 170,170,170"
-echo "  the field's underline cursor in light grey"
+# Runs the program in the terminal that "$@" starts (its window at the
+# screen's corner, text from pixel 0, 0) and checks the field's cursor and,
+# after Escape, the terminal's own cursor: $1, as cell_look tells it.
+check_cursor_in() {
+  local own=$1 look
+  shift
+  rm -f "$work"/{size,status,stderr}
+  "$@" -e bash "$work/run.sh" >"$work/terminal.log" 2>&1 &
+  terminal=$!
+  for _ in $(seq 100); do [ -s "$work/size" ] && break; sleep 0.05; done
+  [ -s "$work/size" ] || fail "$1 did not start: $(cat "$work/terminal.log")"
+  read -r rows columns x_pixels y_pixels <"$work/size"
+  cell_width=$((x_pixels / columns)) cell_height=$((y_pixels / rows))
+  # Without a window manager the window takes the keys, and draws its
+  # focused cursor, once it is given the focus.
+  xdotool mousemove 5 5
+  xdotool windowfocus "$(xdotool search --pid "$terminal" | head -n 1)"
 
-stage=end
-xdotool key Escape
-for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
-[ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "exit status '$(cat "$work/status" 2>/dev/null)' after Escape"
-# urxvt blinks twice a second where it blinks: six screenshots over 1.5 s
-# each show the black block after "nachher".
-for _ in $(seq 6); do
-  shoot
-  look=$(cell_look 3 1)
-  [ "$look" = "block 0,0,0" ] || fail "after the end the cursor cell looks '$look', expected a steady 'block 0,0,0'"
-  sleep 0.25
-done
-echo "  after the end: urxvt's own steady black block"
+  stage="$1_field"
+  # The form is there once the field's last "-" is.
+  for _ in $(seq 100); do
+    shoot
+    [ "$(cell_look 10 58)" = other ] && break
+    sleep 0.1
+  done
+  expect_cursor_seen "underline 170,170,170"
+  echo "  $1: the field's underline cursor in light grey"
+
+  stage="$1_end"
+  xdotool key Escape
+  for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
+  [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "$1: exit status '$(cat "$work/status" 2>/dev/null)' after Escape"
+  # Terminals blink twice a second where they blink: six screenshots over
+  # 1.5 s each show the terminal's own cursor after "nachher".
+  for _ in $(seq 6); do
+    shoot
+    look=$(cell_look 3 1)
+    [ "$look" = "$own" ] || fail "$1: after the end the cursor cell looks '$look', expected a steady '$own'"
+    sleep 0.25
+  done
+  echo "  $1 after the end: its own steady cursor, $own"
+  stop "$terminal"
+  terminal=""
+}
+
+# urxvt: its cursor colour defaults to its black foreground; it does not tell
+# its shape, and its default is a steady block. No border, no scrollbar.
+check_cursor_in "block 0,0,0" urxvt -geometry 80x25+0+0 -b 0 +sb
+# xterm set up with a steady red underline: it tells its shape (DECRQSS) and
+# takes OSC 112 for its own colour.
+check_cursor_in "underline 255,0,0" xterm -geometry 80x25+0+0 -b 0 -bw 0 -fa 'DejaVu Sans Mono' -fs 12 -uc +bc -cr red
