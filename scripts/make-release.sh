@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes what a release publishes, in build-release/: the source archive of
+# Makes what a release publishes, in build-dist/: the source archive of
 # the last commit, autokosten-<version>.tar.gz (the version of NEWS's newest
 # entry), the Debian package, and the screenshot the AppStream metadata
 # names, under the same path as in its address (screenshots/chart.png).
@@ -10,9 +10,9 @@ commit=${1:-HEAD}
 scripts/build-package.sh >/dev/null
 deb=$(ls build-package/autokosten_*.deb)
 name=autokosten-$(dpkg-deb -f "$deb" Version)
-rm -rf build-release
-mkdir -p build-release/screenshots
-git archive --format=tar.gz --prefix="$name/" -o "build-release/$name.tar.gz" "$commit"
-cp "$deb" build-release/
-cp build-package/packaging/screenshots/chart.png build-release/screenshots/
-find build-release -type f | sort
+rm -rf build-dist
+mkdir -p build-dist/screenshots
+git archive --format=tar.gz --prefix="$name/" -o "build-dist/$name.tar.gz" "$commit"
+cp "$deb" build-dist/
+cp build-package/packaging/screenshots/chart.png build-dist/screenshots/
+find build-dist -type f | sort

@@ -114,9 +114,9 @@ working_tree=$(GIT_AUTHOR_NAME=test-package GIT_AUTHOR_EMAIL=test-package@localh
   GIT_AUTHOR_DATE="$(git log -1 --format=%cD)" GIT_COMMITTER_DATE="$(git log -1 --format=%cD)" \
   git commit-tree -p HEAD -m "the working tree" "$tree")
 scripts/make-release.sh "$working_tree" >/dev/null
-release_deb=build-release/$(basename "$deb")
+release_deb=build-dist/$(basename "$deb")
 mkdir "$tmp/source"
-tar -xzf "build-release/autokosten-$(dpkg-deb -f "$deb" Version).tar.gz" -C "$tmp/source"
+tar -xzf "build-dist/autokosten-$(dpkg-deb -f "$deb" Version).tar.gz" -C "$tmp/source"
 (cd "$tmp"/source/autokosten-* && env -u SOURCE_DATE_EPOCH scripts/build-package.sh >/dev/null)
 rebuilt_deb=$(ls "$tmp"/source/autokosten-*/build-package/autokosten_*.deb)
 if ! cmp -s "$release_deb" "$rebuilt_deb"; then
