@@ -16,4 +16,4 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 # The sanitized program is slower to start and to draw.
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
-ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+ctest --test-dir build-sanitize --output-on-failure -j "$((2 * $(nproc)))"

@@ -12,4 +12,4 @@ cmake --build build-tsan --target unit_tests autokosten autokosten_window
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
-ctest --test-dir build-tsan --output-on-failure -j "$(nproc)"
+ctest --test-dir build-tsan --output-on-failure -j "$((2 * $(nproc)))"

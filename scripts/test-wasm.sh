@@ -24,11 +24,19 @@ glyphs=$native_build/src/console/cp437_glyphs.cpp
 library_sources=(src/console/*.cpp src/flow/cost_model.cpp "$glyphs")
 test_sources=(tests/extended_float_test.cpp tests/number_text_test.cpp tests/cost_model_test.cpp)
 
+# Compiles side by side, as many at a time as there are processors; the
+# first that fails ends the script.
+compiling=0
 compile() {  # source object extra-flags...
   local source=$1 object=$2
   shift 2
   [ "$object" -nt "$source" ] && [ "$(find src tests -newer "$object" -name '*.h' | head -1)" = "" ] && return
-  em++ "${flags[@]}" "$@" -c "$source" -o "$object"
+  if [ "$compiling" -ge "$(nproc)" ]; then
+    wait -n
+    compiling=$((compiling - 1))
+  fi
+  em++ "${flags[@]}" "$@" -c "$source" -o "$object" &
+  compiling=$((compiling + 1))
 }
 
 for unit in gtest-all gtest_main; do
@@ -43,6 +51,10 @@ for source in "${library_sources[@]}" "${test_sources[@]}"; do
     tests/*) objects+=("$object") ;;
     *) library_objects+=("$object") ;;
   esac
+done
+while [ "$compiling" -gt 0 ]; do
+  wait -n
+  compiling=$((compiling - 1))
 done
 rm -f "$out/console.a"
 emar rcs "$out/console.a" "${library_objects[@]}"

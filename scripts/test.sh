@@ -26,19 +26,28 @@ jobs=$(nproc)
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
 cmake --build build-test
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$((2 * jobs))"
 # What a packager builds: Release (-O3 -DNDEBUG), the window module too,
 # warnings as errors; the tests are not built again.
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WERROR=ON >/dev/null
 cmake --build build-release
 
-# The same tests under the sanitizers, and the key decoder fuzzed.
+# The same tests under the sanitizers.
 scripts/test-asan.sh
 scripts/test-tsan.sh
-scripts/test-fuzz.sh
 
 scripts/test-package.sh
 scripts/test-terminal-build.sh
 scripts/test-wasm.sh build-test
+# The key decoder fuzzed, on one processor for a fixed time, beside the
+# other processors' tests, which run one emulator at a time; its output
+# follows theirs.
+mkdir -p build-fuzz
+scripts/test-fuzz.sh >build-fuzz/test-fuzz.out 2>&1 &
+fuzz=$!
 scripts/test-cross.sh build-test
+fuzz_status=0
+wait "$fuzz" || fuzz_status=$?
+cat build-fuzz/test-fuzz.out
+[ "$fuzz_status" -eq 0 ]
 scripts/test-web.sh
