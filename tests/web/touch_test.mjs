@@ -23,9 +23,13 @@ const workedExampleTaps = [
   ['2', '5', '0', 'Ende'],
 ];
 
-async function openTouchPage(browser, viewport, deviceScaleFactor) {
+async function openTouchPage(browser, viewport, deviceScaleFactor, insets = null) {
   const context = await browser.newContext({ viewport, deviceScaleFactor, isMobile: true, hasTouch: true });
   const page = await context.newPage();
+  if (insets) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  }
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   await page.goto(fileUrl);
@@ -39,25 +43,32 @@ async function tap(page, name) {
   await page.getByRole('button', { name, exact: true }).tap();
 }
 
-// The picture and the keys as laid out: the keys beside or below the picture,
-// never over it, and the picture the largest 4:3 area of whole device pixels
-// in the rest of the page.
-async function checkLayout(page, label) {
+// The picture and the keys as laid out inside the safe area (the page less
+// `insets`): the keys beside or below the picture, never over it, and the
+// picture the largest 4:3 area of whole device pixels in the rest.
+async function checkLayout(page, label, insets = { top: 0, right: 0, bottom: 0, left: 0 }) {
   const { frame, keys, ratio, width, height } = await page.evaluate(() => ({
     frame: document.getElementById('frame').getBoundingClientRect().toJSON(),
     keys: document.getElementById('keys').getBoundingClientRect().toJSON(),
     ratio: devicePixelRatio, width: innerWidth, height: innerHeight,
   }));
-  const lying = width > height;
-  if (lying) assert.ok(keys.left >= frame.right && keys.height === height, `${label}: keys beside, ${JSON.stringify(keys)}`);
-  else assert.ok(keys.top >= frame.bottom && keys.width === width, `${label}: keys below, ${JSON.stringify(keys)}`);
+  const safe = { left: insets.left, top: insets.top, right: width - insets.right, bottom: height - insets.bottom };
+  const lying = safe.right - safe.left > safe.bottom - safe.top;
+  assert.deepEqual([keys.right, keys.bottom], [safe.right, safe.bottom], `${label}: keys outside the safe area`);
+  assert.ok(frame.left >= safe.left && frame.top >= safe.top, `${label}: picture outside the safe area`);
+  if (lying) {
+    assert.ok(keys.left >= frame.right && keys.top === safe.top, `${label}: keys beside, ${JSON.stringify(keys)}`);
+  } else {
+    assert.ok(keys.top >= frame.bottom && keys.left === safe.left, `${label}: keys below, ${JSON.stringify(keys)}`);
+  }
   // (The browser keeps boxes in 1/64 CSS pixels.)
   for (const side of ['left', 'top', 'width', 'height']) {
     const whole = Math.round(frame[side] * ratio) / ratio;
     assert.ok(Math.abs(frame[side] - whole) <= 1 / 64, `${label}: ${side} ${frame[side]} is no whole device pixel`);
   }
   assert.ok(Math.abs(frame.width * 3 - frame.height * 4) <= 4 / ratio, `${label}: ${frame.width} x ${frame.height} is not 4:3`);
-  const room = lying ? { width: keys.left, height } : { width, height: keys.top };
+  const room = lying ? { width: keys.left - safe.left, height: safe.bottom - safe.top }
+    : { width: safe.right - safe.left, height: keys.top - safe.top };
   assert.ok(room.width - frame.width < 1 || room.height - frame.height < 1,
     `${label}: ${frame.width} x ${frame.height} is not the largest picture in ${room.width} x ${room.height}`);
 }
@@ -137,14 +148,17 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
       }));
     });
 
-  it('folds the keys away when a physical key is typed, and brings them back by their toggle; a desktop shows none',
+  it('keeps out of a notched phone\'s insets, folds the keys away when a physical key is typed and brings them back by their toggle; a desktop shows none',
     async () => {
-      const page = await openTouchPage(browser, { width: 390, height: 844 }, 3);
+      const insets = { top: 47, right: 0, bottom: 34, left: 0 };
+      const page = await openTouchPage(browser, { width: 390, height: 844 }, 3, insets);
       await expectPicture(page, 'form', form);
       await waitForPicture(page, 'form');
+      await checkLayout(page, 'notched phone', insets);
       const frameHeight = () => page.evaluate(() => document.getElementById('frame').getBoundingClientRect().height);
       const unfolded = await frameHeight();
       await page.keyboard.press('1');
+      await checkLayout(page, 'notched phone, keys folded', insets);
       assert.equal(await page.getByRole('button', { name: 'Eingabe', exact: true }).count(), 0, 'keys shown after a key');
       assert.equal(await page.getByRole('button', { name: 'Tastenfeld', exact: true }).getAttribute('aria-expanded'), 'false');
       assert.ok(await frameHeight() >= unfolded, 'the picture shrank when the keys were folded');
