@@ -10,6 +10,7 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN
   -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
 cmake --build build-tsan --target unit_tests autokosten autokosten_window
 
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# Mesa's renderer is not instrumented: its races of its own are left out.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizer/tsan.supp"
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
 ctest --test-dir build-tsan --output-on-failure -j "$((2 * $(nproc)))"
