@@ -15,7 +15,7 @@ web_packages=(g++ cmake ninja-build pkg-config libncurses-dev zlib1g-dev console
 web_test_packages=(chromium)
 command -v npm >/dev/null || web_test_packages+=(npm)
 test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-dev libgmp-dev tmux xvfb xdotool imagemagick libgl1-mesa-dri python3 perl
-  xterm rxvt-unicode fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
+  xterm rxvt-unicode ncurses-term fonts-dejavu-core googletest python3-pyte screen locales "${web_packages[@]}" "${web_test_packages[@]}")
 # The window on a Wayland compositor (weston) and on a German keyboard layout
 # (setxkbmap).
 test_packages+=(weston x11-xkb-utils)

@@ -109,8 +109,8 @@ TEST_F(TerminalProbe, CursorColourAndShapeGivenBackInTheTerminalsOwnTerms) {
   };
   const Case cases[] = {
       {"xterm-256color", nullptr, "\x1b]112\a", "\x1b[0 q"},          // terminfo's Cr
-      {"foot", nullptr, "\x1b]112\x1b\\", "\x1b[0 q"},
-      {"xterm-kitty", nullptr, "\x1b]112\x1b\\", "\x1b[0 q"},         // not in its entry
+      {"alacritty", nullptr, "\x1b]112\a", "\x1b[0 q"},
+      {"xterm-kitty", nullptr, "\x1b]112\x1b\\", "\x1b[0 q"},  // by name: not in its entry, if it is installed
       {"rxvt-unicode-256color", "0;default;15", "\x1b]12;0\a", "\x1b[2 q"},  // no OSC 112
       {"rxvt-unicode-256color", "default;default", "", "\x1b[2 q"},
       {"rxvt-unicode", nullptr, "", "\x1b[2 q"},
