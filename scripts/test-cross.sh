@@ -56,8 +56,8 @@ for target in "arm64 aarch64" "armhf arm"; do
   read -r arch processor <<<"$target"
   scripts/build-package.sh "$arch" >/dev/null
   deb=$(ls "build-package-$arch"/autokosten_*_"$arch".deb)
-  lintian --fail-on error,warning "$deb" 2>&1 | grep -v 'running with root privileges' >&2 || true
-  lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian finds fault with $deb"
+  lintian_said=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian finds fault with $deb: $lintian_said"
+  grep -v 'running with root privileges' <<<"$lintian_said" >&2 || true
   # The target's own loader and libraries from its Debian packages (-L /):
   # qemu's default, the cross compiler's libc, is another build than the
   # target's libc6 and hangs the program.
