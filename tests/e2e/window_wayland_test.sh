@@ -79,10 +79,13 @@ start_weston() {
 # No leak check in a sanitizer build: Mesa's EGL and GL libraries, which
 # SDL's renderer loads here, are unloaded at the end still holding memory of
 # theirs, which the check would then report with no library's name to exempt
-# it by. The X11 window test checks the program for leaks.
+# it by. The X11 window test checks the program for leaks. No title bar from
+# a libdecor plugin, where one is installed: the shots show only what the
+# program draws.
 start_program() {
   env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-test SDL_RENDER_SCALE_QUALITY=linear \
-    ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "$binary" >"$work/stdout" 2>"$work/stderr" &
+    SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$binary" >"$work/stdout" 2>"$work/stderr" &
   program=$!
 }
 

@@ -26,7 +26,8 @@ int picture_line_of(int at, int lines, int shown) { return ((2 * at + 1) * lines
 WindowSize first_window_size(WindowSize usable_desktop) {
   if (usable_desktop.width <= 0 || usable_desktop.height <= 0) return fallback_size;
   // Whole steps of 4 x 3, so the window is exactly 4:3.
-  const int steps = std::min(usable_desktop.width * share_eighths / 8 / 4, usable_desktop.height * share_eighths / 8 / 3);
+  const int steps =
+      std::min(usable_desktop.width * share_eighths / 8 / 4, usable_desktop.height * share_eighths / 8 / 3);
   const WindowSize size{steps * 4, steps * 3};
   return size.width < smallest_window_size.width ? smallest_window_size : size;
 }
