@@ -76,16 +76,20 @@ start_weston() {
   fail "weston's pointer did not show and go (see $work/weston.log)"
 }
 
-# No leak check in a sanitizer build: Mesa's EGL and GL libraries, which
-# SDL's renderer loads here, are unloaded at the end still holding memory of
-# theirs, which the check would then report with no library's name to exempt
-# it by. The X11 window test checks the program for leaks. No title bar from
-# a libdecor plugin, where one is installed: the shots show only what the
+# No leak check in an AddressSanitizer build: Mesa's EGL and GL libraries,
+# which SDL's renderer loads here, are unloaded at the end still holding
+# memory of theirs, which the check would then report with no library's name
+# to exempt it by. The X11 window test checks the program for leaks. A
+# ThreadSanitizer build looks only at what instrumented code does: the
+# threads of Mesa, libwayland and SDL, none built for it, synchronise in ways
+# it cannot see (seen: a race inside Mesa's llvmpipe, a lock-order cycle
+# between SDL's and libwayland's mutexes, a double lock). No title bar from a
+# libdecor plugin, where one is installed: the shots show only what the
 # program draws.
 start_program() {
   env -u DISPLAY XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-test SDL_RENDER_SCALE_QUALITY=linear \
     SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    "$binary" >"$work/stdout" 2>"$work/stderr" &
+    TSAN_OPTIONS="${TSAN_OPTIONS:-}:ignore_noninstrumented_modules=1" "$binary" >"$work/stdout" 2>"$work/stderr" &
   program=$!
 }
 
