@@ -7,7 +7,8 @@
 # with a cross compiler) cross-builds it for that architecture instead, in
 # build-package-<arch>/: Debian's cross compiler, the target's libraries and
 # their dependencies (dpkg-shlibdeps of the target), the terminal program
-# without the window module, and the glyph generator built natively first.
+# without the window module, and the glyph generator built natively first
+# (or the native one that AUTOKOSTEN_MAKE_GLYPHS names).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-}
@@ -16,12 +17,16 @@ cross=()
 if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
   scripts/install-deps.sh cross
   out=build-package-$arch
-  cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF >/dev/null
-  cmake --build "$out/host" --target make_glyphs >/dev/null
+  # The glyph generator runs here: a native one given in AUTOKOSTEN_MAKE_GLYPHS, or one built first.
+  make_glyphs=${AUTOKOSTEN_MAKE_GLYPHS:-$PWD/$out/host/src/console/make_glyphs}
+  if [ -z "${AUTOKOSTEN_MAKE_GLYPHS:-}" ]; then
+    cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF >/dev/null
+    cmake --build "$out/host" --target make_glyphs >/dev/null
+  fi
   # dpkg-buildflags, dpkg-shlibdeps and the toolchain file read the target from these.
   eval "$(dpkg-architecture -a "$arch" -s 2>/dev/null)"
   cross=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/debian-cross.cmake" -DAUTOKOSTEN_WINDOW=OFF
-    -DAUTOKOSTEN_MAKE_GLYPHS="$PWD/$out/host/src/console/make_glyphs" -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch")
+    -DAUTOKOSTEN_MAKE_GLYPHS="$make_glyphs" -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch")
 else
   scripts/install-deps.sh package
 fi

@@ -48,24 +48,36 @@ for target in "arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x"; do
   echo "test-cross: $arch: $passed of $ran tests passed under qemu-$processor ($recorded recorded x87 results matched)"
 done
 
-# The worked example's screen, colours and all, from the native program.
 screen_of() { tests/e2e/worked_example_screen.sh "$@"; }
-screen_of "$native_program" >build-cross/native_screen.txt
 
 for target in "arm64 aarch64" "armhf arm"; do
   read -r arch processor <<<"$target"
-  scripts/build-package.sh "$arch" >/dev/null
+  # The glyph generator of the native build, not one more of its own.
+  AUTOKOSTEN_MAKE_GLYPHS=$PWD/$native_build/src/console/make_glyphs scripts/build-package.sh "$arch" >/dev/null
   deb=$(ls "build-package-$arch"/autokosten_*_"$arch".deb)
   lintian_said=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian finds fault with $deb: $lintian_said"
   grep -v 'running with root privileges' <<<"$lintian_said" >&2 || true
   # The target's own loader and libraries from its Debian packages (-L /):
   # qemu's default, the cross compiler's libc, is another build than the
   # target's libc6 and hangs the program.
-  runner=build-cross/run-$arch.sh
-  printf '#!/bin/sh\nexec qemu-%s -L / %q "$@"\n' "$processor" "$PWD/build-package-$arch/autokosten" >"$runner"
-  chmod +x "$runner"
-  screen_of "$runner" 3 >"build-cross/${arch}_screen.txt"
+  printf '#!/bin/sh\nexec qemu-%s -L / %q "$@"\n' "$processor" "$PWD/build-package-$arch/autokosten" >"build-cross/run-$arch.sh"
+  chmod +x "build-cross/run-$arch.sh"
+done
+
+# The worked example's screen, colours and all, of the native program and
+# of the two under qemu, side by side: each mostly waits for its chart.
+screen_of "$native_program" >build-cross/native_screen.txt &
+screens=("$!")
+for arch in arm64 armhf; do
+  screen_of "build-cross/run-$arch.sh" 3 >"build-cross/${arch}_screen.txt" &
+  screens+=("$!")
+done
+for screen in "${screens[@]}"; do
+  wait "$screen" || fail "the worked example did not run through (its report above)"
+done
+for target in "arm64 aarch64" "armhf arm"; do
+  read -r arch processor <<<"$target"
   cmp -s build-cross/native_screen.txt "build-cross/${arch}_screen.txt" ||
     fail "$arch: the worked example's screen differs from the native one: $(diff build-cross/native_screen.txt "build-cross/${arch}_screen.txt" | head -20)"
-  echo "test-cross: $arch: $(basename "$deb") passes lintian; the worked example's screen under qemu-$processor equals the native one"
+  echo "test-cross: $arch: $(basename "build-package-$arch"/autokosten_*_"$arch".deb) passes lintian; the worked example's screen under qemu-$processor equals the native one"
 done
