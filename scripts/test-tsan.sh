@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON \
-  -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
+  -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON -DAUTOKOSTEN_WINDOW=ON >/dev/null
 cmake --build build-tsan --target unit_tests autokosten autokosten_window
 
 # Mesa's renderer is not instrumented: its races of its own are left out.
