@@ -1,5 +1,6 @@
 // Bytes the terminal front-end sends for the result chart of the worked
-// example, as sixel images (10 x 20 pixel cells) and as block characters:
+// example, as kitty's images and as sixel images (10 x 20 pixel cells), and
+// as block characters:
 // the whole chart drawn at once, and each level of the rising bars. Levels
 // are caught by watching the top of the first bar in real time. Prints
 // figures; run by hand.
@@ -7,15 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/clock.h"
 #include "console/headless/headless_run.h"
-#include "console/terminal/images/sixel_screen.h"
-#include "console/terminal/terminal_canvas.h"
-#include "console/terminal/terminal_view.h"
+#include "console/terminal/terminal_picture.h"
 #include "console/testing.h"
 #include "flow/program.h"
 
@@ -34,30 +34,20 @@ bool prompt_shown(const ScreenModel& model) {
   return model.mode == ScreenMode::GraphicsMode && model.cell(9, 29).character == 'N';
 }
 
-// One way of showing the chart in a terminal.
+// One way of showing the chart in an 80 x 26 terminal.
 struct Output {
-  explicit Output(bool on) : sixel(on) {}
-  bool sixel;
-  TerminalCanvas canvas{CanvasStyle{}};
-  ScreenViewer viewer;
-  SixelScreen image{cell};
+  explicit Output(std::optional<ImageMode> mode) { picture.use_images(mode); }
+  TerminalPicture picture{CanvasStyle{}, BlockRules{}};
 
-  std::size_t bytes(const ScreenModel& model, bool whole) {
-    std::string out = canvas.update(viewer.view_of(model, sixel), {}, whole);
-    if (sixel) {
-      if (whole) image.forget();
-      out += image.update(model, {});
-    }
-    return out.size();
-  }
+  std::size_t bytes(const ScreenModel& model, bool whole) { return picture.update(model, 26, 80, whole).size(); }
 };
 
-void report(const char* name, bool sixel, const std::vector<std::unique_ptr<ScreenModel>>& levels) {
+void report(const char* name, std::optional<ImageMode> mode, const std::vector<std::unique_ptr<ScreenModel>>& levels) {
   // Steps of exactly one level; the first levels come faster than they are
   // caught while the note queue fills, several to a step.
-  Output whole(sixel);
+  Output whole(mode);
   const std::size_t chart = whole.bytes(*levels.back(), true);
-  Output step(sixel);
+  Output step(mode);
   step.bytes(*levels.front(), true);
   std::vector<std::size_t> sizes;
   std::size_t total = 0;
@@ -100,6 +90,7 @@ int main() {
   }
   std::printf("%zu steps caught, the first up to line %d, the last at line %d (cell %d x %d pixels)\n",
               levels.size() - 1, level_of(*levels[1]), level_of(*levels.back()), cell.width, cell.height);
-  report("sixel", true, levels);
-  report("blocks", false, levels);
+  report("kitty", ImageMode{ImageProtocol::Kitty, cell, true}, levels);
+  report("sixel", ImageMode{ImageProtocol::Sixel, cell}, levels);
+  report("blocks", std::nullopt, levels);
 }

@@ -14,25 +14,29 @@ namespace {
 
 const std::string vt340_answer = "\x1b[?63;1;2;4;6;9;15;16;22;28c";         // xterm -ti vt340
 const std::string xterm_answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // xterm's default id
+const std::string konsole_answer = "\x1b[6;17;8t\x1b[?62;1;4c";
+const std::string cursor_mode_known = "\x1b[?8452;2$y";
 
 struct PolicyCase {
-  SixelEnvironment environment;
-  SixelPolicy policy;
+  ImageEnvironment environment;
+  ImagePolicy policy;
 };
 
-TEST(SixelPolicy, TmuxAndScreenStayWithBlocksUnlessForced) {
+TEST(ImagePolicy, TmuxAndScreenStayWithBlocksUnlessForced) {
   const std::vector<PolicyCase> cases = {
-      {{"", "xterm", false, false}, SixelPolicy::Ask},
-      {{"", "xterm-256color", true, false}, SixelPolicy::Blocks},  // TMUX set
-      {{"", "tmux-256color", false, false}, SixelPolicy::Blocks},  // TMUX lost, TERM kept
-      {{"", "xterm-256color", false, true}, SixelPolicy::Blocks},  // STY set
-      {{"", "screen.xterm-256color", false, false}, SixelPolicy::Blocks},
-      {{"blocks", "xterm", false, false}, SixelPolicy::Blocks},
-      {{"sixel", "tmux-256color", true, false}, SixelPolicy::Sixel},
-      {{"yes", "xterm", false, false}, SixelPolicy::Ask},  // not a choice: ask as usual
+      {{"", "xterm", false, false}, ImagePolicy::Ask},
+      {{"", "xterm-256color", true, false}, ImagePolicy::Blocks},  // TMUX set
+      {{"", "tmux-256color", false, false}, ImagePolicy::Blocks},  // TMUX lost, TERM kept
+      {{"", "xterm-256color", false, true}, ImagePolicy::Blocks},  // STY set
+      {{"", "screen.xterm-256color", false, false}, ImagePolicy::Blocks},
+      {{"blocks", "xterm", false, false}, ImagePolicy::Blocks},
+      {{"sixel", "tmux-256color", true, false}, ImagePolicy::Sixel},
+      {{"kitty", "xterm", false, false}, ImagePolicy::Kitty},
+      {{"", "linux", false, false}, ImagePolicy::Blocks},
+      {{"yes", "xterm", false, false}, ImagePolicy::Ask},  // not a choice: ask as usual
   };
   for (const auto& [environment, policy] : cases)
-    EXPECT_EQ(sixel_policy(environment), policy)
+    EXPECT_EQ(image_policy(environment), policy)
         << "forced '" << environment.forced << "' TERM " << environment.term << " tmux " << environment.tmux;
 }
 
@@ -43,6 +47,8 @@ struct AnswerCase {
   std::optional<CellSize> cell;
   std::string passed;  // on to the key decoder
   std::string kept;    // held back at the end, in case it is an answer
+  bool cursor_mode = false;
+  std::string version = {};
 };
 
 const std::vector<int> vt340_attributes = {63, 1, 2, 4, 6, 9, 15, 16, 22, 28};
@@ -63,6 +69,15 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
       {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}, "\x1b[4;500;800t", ""},
       {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}, "\x1b[?63;x;4c\x1b[6;20t", ""},
       {"an endless sequence is given up", {endless, "4c"}, {}, {}, endless + "4c", ""},
+      {"Konsole's answers", {konsole_answer}, {{62, 1, 4}}, {{8, 17}}, "", ""},
+      {"the sixel cursor mode known", {cursor_mode_known}, {}, {}, "", "", true},
+      {"the sixel cursor mode unknown", {"\x1b[?8452;0$y"}, {}, {}, "", "", false},
+      {"the version", {"1\x1bP>|XTerm(379)\x1b\\2"}, {}, {}, "12", "", false, "XTerm(379)"},
+      {"the version split", {"\x1bP>|mlt", "erm(3.9.3)\x1b", "\\"}, {}, {}, "", "", false, "mlterm(3.9.3)"},
+      // Its ESC went on alone: the decoder gets an empty string, never "379".
+      {"the version split after the ESC", {"\x1b", "P>|XTerm(379)\x1b\\"}, {}, {}, "\x1bP\x1b\\", "", false,
+       "XTerm(379)"},
+      {"the start of the version waits", {"\x1bP>|XT"}, {}, {}, "", "\x1bP>|XT"},
   };
   for (const AnswerCase& c : cases) {
     TerminalAnswers answers;
@@ -72,6 +87,8 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
     EXPECT_EQ(answers.cell_size(), c.cell) << c.name;
     EXPECT_EQ(passed, c.passed) << c.name;
     EXPECT_EQ(answers.release(), c.kept) << c.name;
+    EXPECT_EQ(answers.sixel_cursor_mode(), c.cursor_mode) << c.name;
+    EXPECT_EQ(answers.version(), c.version) << c.name;
   }
 }
 
@@ -122,37 +139,52 @@ TEST(TerminalAnswers, OnlyAValidCursorShapeAnswerCounts) {
   EXPECT_EQ(answers.attributes_answers(), 2);
 }
 
-TEST(WindowCellSize, ComesFromThePixelFieldsWhenTheTerminalFillsThem) {
-  EXPECT_EQ(cell_size_of_window(25, 80, 804, 504), (CellSize{10, 20}));  // xterm, 2-pixel border
+TEST(WindowCellSize, ComesFromThePixelFieldsWithTheBorderTheColumnsShowTakenOffBothAxes) {
+  EXPECT_EQ(cell_size_of_window(25, 80, 804, 504), (CellSize{10, 20}));   // xterm, 2-pixel border
+  EXPECT_EQ(cell_size_of_window(26, 80, 830, 550), (CellSize{10, 20}));   // xterm -b 15
+  EXPECT_EQ(cell_size_of_window(30, 100, 630, 420), (CellSize{6, 13}));   // xterm's 6 x 13 font, -b 15
+  EXPECT_EQ(cell_size_of_window(24, 80, 640, 336), (CellSize{8, 14}));    // no border
   EXPECT_EQ(cell_size_of_window(25, 80, 0, 0), std::nullopt);
+  EXPECT_EQ(cell_size_of_window(25, 80, 800, 20), std::nullopt);
 }
 
 struct ChoiceCase {
   const char* name;
-  SixelPolicy policy;
+  ImagePolicy policy;
   std::vector<std::string> answers;  // none: nothing was asked
   std::optional<CellSize> window_cell;
-  std::optional<CellSize> chosen;
+  std::optional<ImageMode> chosen;
 };
 
-TEST(SixelChoice, OnlyAClearYesWithAKnownCellSizeGivesPixels) {
+constexpr auto sixel = ImageProtocol::Sixel;
+constexpr auto kitty = ImageProtocol::Kitty;
+
+TEST(ImageChoice, OnlyAClearYesWithAPlausibleCellSizeGivesPixels) {
   const std::vector<ChoiceCase> cases = {
-      {"sixel announced, cell from the window", SixelPolicy::Ask, {vt340_answer}, {{10, 20}}, {{10, 20}}},
-      {"the answered cell size wins", SixelPolicy::Ask, {"\x1b[6;18;9t" + vt340_answer}, {{10, 20}}, {{9, 18}}},
-      {"no sixel in the attributes", SixelPolicy::Ask, {xterm_answer}, {{10, 20}}, {}},
-      {"4 as the terminal class only", SixelPolicy::Ask, {"\x1b[?4c"}, {{10, 20}}, {}},
-      {"no answer yet", SixelPolicy::Ask, {""}, {{10, 20}}, {}},
-      {"nothing asked", SixelPolicy::Ask, {}, {{10, 20}}, {}},
-      {"no cell size anywhere", SixelPolicy::Ask, {vt340_answer}, {}, {}},
-      {"an absurd cell size", SixelPolicy::Ask, {vt340_answer}, {{1, 2}}, {}},
-      {"forced, without asking", SixelPolicy::Sixel, {}, {{10, 20}}, {{10, 20}}},
-      {"forced, but no cell size", SixelPolicy::Sixel, {}, {}, {}},
-      {"blocks forced over a yes", SixelPolicy::Blocks, {vt340_answer}, {{10, 20}}, {}},
+      {"sixel announced, cell from the window", ImagePolicy::Ask, {vt340_answer}, {{10, 20}}, {{sixel, {10, 20}}}},
+      {"the answered cell size wins", ImagePolicy::Ask, {"\x1b[6;18;9t" + vt340_answer}, {{10, 20}}, {{sixel, {9, 18}}}},
+      {"sixel with the cursor mode", ImagePolicy::Ask, {cursor_mode_known + vt340_answer}, {{10, 20}},
+       {{sixel, {10, 20}, true}}},
+      {"xterm scrolls despite the cursor mode", ImagePolicy::Ask,
+       {cursor_mode_known + "\x1bP>|XTerm(379)\x1b\\" + vt340_answer}, {{10, 20}}, {{sixel, {10, 20}, false}}},
+      {"sixel in Konsole", ImagePolicy::Ask, {konsole_answer}, {}, {{sixel, {8, 17}}}},
+      {"no sixel in the attributes", ImagePolicy::Ask, {xterm_answer}, {{10, 20}}, {}},
+      {"4 as the terminal class only", ImagePolicy::Ask, {"\x1b[?4c"}, {{10, 20}}, {}},
+      {"no answer yet", ImagePolicy::Ask, {"\x1b[6;18;9t"}, {{10, 20}}, {}},
+      {"nothing asked", ImagePolicy::Ask, {}, {{10, 20}}, {}},
+      {"no cell size anywhere", ImagePolicy::Ask, {vt340_answer}, {}, {}},
+      {"an absurd cell size", ImagePolicy::Ask, {vt340_answer}, {{1, 2}}, {}},
+      {"wider than high", ImagePolicy::Ask, {vt340_answer}, {{20, 10}}, {}},
+      {"far too high for its width", ImagePolicy::Ask, {"\x1b[6;40;8t" + vt340_answer}, {{10, 20}}, {}},
+      {"forced, without asking", ImagePolicy::Sixel, {}, {{10, 20}}, {{sixel, {10, 20}}}},
+      {"kitty forced", ImagePolicy::Kitty, {}, {{10, 20}}, {{kitty, {10, 20}, true}}},
+      {"forced, but no cell size", ImagePolicy::Sixel, {}, {}, {}},
+      {"blocks forced over a yes", ImagePolicy::Blocks, {konsole_answer}, {{10, 20}}, {}},
   };
   for (const ChoiceCase& c : cases) {
     TerminalAnswers answers;
     for (const std::string& bytes : c.answers) answers.feed(bytes);
-    EXPECT_EQ(sixel_cell_size(c.policy, c.answers.empty() ? nullptr : &answers, c.window_cell), c.chosen) << c.name;
+    EXPECT_EQ(image_mode(c.policy, c.answers.empty() ? nullptr : &answers, c.window_cell), c.chosen) << c.name;
   }
 }
 

@@ -55,7 +55,14 @@ TEST_P(SixelBand, ShowsEachCellScaledOntoOneTerminalCellWithTextCellsLeftClear) 
       const int source_x = column * cell_width + source_of(x % cell.width, cell.width, cell_width);
       const bool text = model.cell_is_text[static_cast<std::size_t>(row * screen_columns + column)];
       const int expected = text ? -1 : model.pixel(source_x, source_y);
-      wrong += image.at(x, y) != expected;
+      // In a cell narrower than the picture's, a neighbour the nearest
+      // choice leaves out may show instead (see the scaling's own tests).
+      const auto neighbour = [&](int dx) {
+        const int nx = source_x + dx;
+        return nx / cell_width == column && image.at(x, y) == model.pixel(nx, source_y);
+      };
+      const bool left_out_shown = !text && cell.width < cell_width && (neighbour(-1) || neighbour(1));
+      wrong += image.at(x, y) != expected && !left_out_shown;
     }
   }
   EXPECT_EQ(wrong, 0) << "pixels differ";

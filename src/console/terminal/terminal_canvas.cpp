@@ -1,5 +1,6 @@
 #include "console/terminal/terminal_canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -43,6 +44,7 @@ std::string cursor_colour_sequence(std::uint8_t colour) {
 }
 
 bool row_is_blank(const ScreenView& view, int r) {
+  if (view.drawn_by_image[static_cast<std::size_t>(r - 1)]) return false;
   for (int c = 1; c <= screen_columns; ++c)
     if (view.cell(r, c).glyph != U' ' || view.cell(r, c).background != 0) return false;
   return true;
@@ -113,6 +115,37 @@ void TerminalCanvas::set_alternate(std::string& out, bool on) {
   alternate_on_ = on;
 }
 
+void TerminalCanvas::write_cell(std::string& out, const ScreenView& view, Placement placement, int r, int c) {
+  const TerminalCell& cell = view.cell(r, c);
+  move_to(out, placement.top + r - placement.first_row, placement.left + c - 1);
+  const std::pair colours{cell.foreground, cell.background};
+  if (pen_ != colours) {
+    out += colour_sgr(cell.foreground, cell.background, style_.depth);
+    pen_ = colours;
+  }
+  const CellBytes bytes = style_.charset.cell(cell.glyph);
+  set_alternate(out, bytes.alternate);
+  out += bytes.bytes;
+  // Past the last column the terminal may keep the cursor where it is.
+  if (c == screen_columns)
+    at_.reset();
+  else
+    ++at_->second;
+}
+
+std::string TerminalCanvas::text_again(int first, int last) {
+  std::string out;
+  if (!shown_) return out;
+  pen_.reset();
+  at_.reset();
+  for (int r = std::max(first, placement_.first_row); r <= std::min(last, placement_.last_row); ++r)
+    for (int c = 1; c <= screen_columns; ++c)
+      if (shown_->is_text[(r - 1) * screen_columns + (c - 1)] && shown_->cell(r, c).glyph != U' ')
+        write_cell(out, *shown_, placement_, r, c);
+  set_alternate(out, false);
+  return out;
+}
+
 std::string TerminalCanvas::update(const ScreenView& view, Placement placement, bool whole) {
   std::string out;
   const bool everything = whole || !shown_ || placement != placement_;
@@ -121,27 +154,9 @@ std::string TerminalCanvas::update(const ScreenView& view, Placement placement, 
   // is absolute and the first cell sets its colours.
   pen_.reset();
   at_.reset();
-  for (int r = placement.first_row; r <= placement.last_row; ++r) {
-    const int row = placement.top + r - placement.first_row;
-    for (int c = 1; c <= screen_columns; ++c) {
-      const TerminalCell& cell = view.cell(r, c);
-      if (!everything && cell == shown_->cell(r, c)) continue;
-      move_to(out, row, placement.left + c - 1);
-      const std::pair colours{cell.foreground, cell.background};
-      if (pen_ != colours) {
-        out += colour_sgr(cell.foreground, cell.background, style_.depth);
-        pen_ = colours;
-      }
-      const CellBytes bytes = style_.charset.cell(cell.glyph);
-      set_alternate(out, bytes.alternate);
-      out += bytes.bytes;
-      // Past the last column the terminal may keep the cursor where it is.
-      if (c == screen_columns)
-        at_.reset();
-      else
-        ++at_->second;
-    }
-  }
+  for (int r = placement.first_row; r <= placement.last_row; ++r)
+    for (int c = 1; c <= screen_columns; ++c)
+      if (everything || view.cell(r, c) != shown_->cell(r, c)) write_cell(out, view, placement, r, c);
   set_alternate(out, false);
 
   const CursorView& cursor = view.cursor;

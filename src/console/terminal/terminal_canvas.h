@@ -62,8 +62,15 @@ class TerminalCanvas {
   // Something else moved the terminal cursor (an image was drawn).
   void forget_cursor() { at_.reset(); }
 
+  // Bytes that write the text cells of console rows `first` to `last` of
+  // the view shown last once more, after an image was drawn over them:
+  // some terminals blank the text under an image.
+  std::string text_again(int first, int last);
+
  private:
   void move_to(std::string& out, int row, int column);
+  // Writes cell (r, c) of `view` at terminal row `row`.
+  void write_cell(std::string& out, const ScreenView& view, Placement placement, int r, int c);
   void set_alternate(std::string& out, bool on);
 
   CanvasStyle style_;

@@ -57,8 +57,8 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
-SixelPolicy sixel_policy_here() {
-  return sixel_policy({environment("AUTOKOSTEN_GRAPHICS"), environment("TERM"), std::getenv("TMUX") != nullptr,
+ImagePolicy image_policy_here() {
+  return image_policy({environment("AUTOKOSTEN_GRAPHICS"), environment("TERM"), std::getenv("TMUX") != nullptr,
                        std::getenv("STY") != nullptr});
 }
 
@@ -72,7 +72,8 @@ class Presenter {
                   !traits.cursor_colour_reset.empty()},
                  block_rules(traits.blocks, traits.charset, choose_colour_depth(traits.colours) != ColourDepth::Colours8)),
         model_(std::make_unique<ScreenModel>()) {
-    if (policy_ == SixelPolicy::Sixel) picture_.use_sixel(sixel_cell_size(policy_, nullptr, size_.cell));
+    if (policy_ == ImagePolicy::Sixel || policy_ == ImagePolicy::Kitty)
+      picture_.use_images(image_mode(policy_, nullptr, size_.cell));
     // Before the first shape of ours: the answer tells the user's.
     if (traits.cursor_shapes == CursorShapes::Decscusr) ask(cursor_shape_question, Clock::now());
   }
@@ -89,15 +90,15 @@ class Presenter {
     size_ = terminal_size();
     picture_.forget();
     // A new font size comes with a resize.
-    if (picture_.uses_sixel()) picture_.use_sixel(sixel_cell_size(policy_, asked_ ? &answers_ : nullptr, size_.cell));
+    if (picture_.uses_images()) picture_.use_images(image_mode(policy_, asked_ ? &answers_ : nullptr, size_.cell));
     whole_ = true;
   }
 
   // Once the console is shown, the terminal is asked whether it shows images;
   // its answer comes in with the keys.
   void ask_for_images(Clock::time_point now) {
-    if (policy_ != SixelPolicy::Ask || asked_ || !drawn_) return;
-    ask(sixel_question, now);
+    if (policy_ != ImagePolicy::Ask || asked_ || !drawn_) return;
+    ask(image_question, now);
     asked_ = true;
   }
 
@@ -116,9 +117,9 @@ class Presenter {
     keys += answers_.release();
     if (asked_ && !images_decided_) {
       images_decided_ = true;
-      picture_.use_sixel(sixel_cell_size(policy_, &answers_, size_.cell));
+      picture_.use_images(image_mode(policy_, &answers_, size_.cell));
       whole_ = true;
-      redraw = picture_.uses_sixel();
+      redraw = picture_.uses_images();
     }
     return keys;
   }
@@ -174,7 +175,7 @@ class Presenter {
   TerminalSize size_ = terminal_size();
   bool whole_ = false;
   bool drawn_ = false;
-  const SixelPolicy policy_ = sixel_policy_here();
+  const ImagePolicy policy_ = image_policy_here();
   TerminalAnswers answers_;
   bool asked_ = false;  // for images
   bool images_decided_ = false;

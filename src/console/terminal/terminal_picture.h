@@ -1,14 +1,14 @@
 // Everything the terminal shows of the console: the cells through the canvas,
 // and the graphics screen's drawing either in block characters or, where the
-// terminal shows sixel images, as real pixels on top of black cells. Pure: it
-// returns bytes and writes nothing itself.
+// terminal shows images, as real pixels with black cells and the printed
+// text. Pure: it returns bytes and writes nothing itself.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "console/screen_model.h"
-#include "console/terminal/images/sixel_screen.h"
+#include "console/terminal/images/image_screen.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_view.h"
 
@@ -16,10 +16,10 @@ class TerminalPicture {
  public:
   TerminalPicture(CanvasStyle style, const BlockRules& blocks);
 
-  // Sixel images at that cell size from now on, or blocks without one. The
-  // next update redraws everything.
-  void use_sixel(std::optional<CellSize> cell);
-  bool uses_sixel() const { return image_.has_value(); }
+  // Images of that kind from now on, or blocks without one. The next
+  // update redraws everything.
+  void use_images(std::optional<ImageMode> mode);
+  bool uses_images() const { return image_.has_value(); }
 
   // Bytes that show `model` on a terminal of `rows` x `columns`. `whole`:
   // clear and draw everything, as after a mode switch. Where the console
@@ -36,9 +36,12 @@ class TerminalPicture {
   void forget();
 
  private:
+  // Bytes that take the images away, if any are shown.
+  std::string clear_images();
+
   TerminalCanvas canvas_;
   ScreenViewer viewer_;
-  std::optional<SixelScreen> image_;
+  std::optional<ImageScreen> image_;
   bool image_shown_ = false;
   bool notice_shown_ = false;
 };

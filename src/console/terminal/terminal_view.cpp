@@ -22,12 +22,16 @@ ScreenView view_of(const ScreenModel& model, const BlockRules& rules) { return S
 const ScreenView& ScreenViewer::view_of(const ScreenModel& model, bool image_on_top) {
   const bool graphics = model.mode == ScreenMode::GraphicsMode;
   for (int r = 1; r <= screen_rows; ++r) {
+    view_.drawn_by_image[static_cast<std::size_t>(r - 1)] = false;
     for (int c = 1; c <= screen_columns; ++c) {
       const int index = (r - 1) * screen_columns + (c - 1);
       // A printed character in graphics mode stays real text (readable and
       // copyable); its cell's background is black there.
       if (graphics && !model.cell_is_text[index] && image_on_top) {
         view_.cell(r, c) = TerminalCell{U' ', 0, 0};
+        const CellPixels pixels = cell_pixels(model, r, c);
+        if (std::any_of(pixels.begin(), pixels.end(), [](std::uint8_t p) { return p != 0; }))
+          view_.drawn_by_image[static_cast<std::size_t>(r - 1)] = true;
         is_block_[index] = false;
         view_.is_text[index] = false;
       } else if (graphics && !model.cell_is_text[index]) {

@@ -28,20 +28,25 @@ std::optional<std::vector<int>> numbers(std::string_view text) {
   }
 }
 
-// A cell of this size is no mistake: narrower than 4 or wider than 64
-// pixels, or higher than 128, and the answer is doubted.
-bool plausible(CellSize cell) { return cell.width >= 4 && cell.width <= 64 && cell.height >= 4 && cell.height <= 128; }
+// A cell narrower than 4 or wider than 64 pixels, higher than 128, lower
+// than it is wide or more than three times as high: the figures are doubted.
+bool plausible(CellSize cell) {
+  return cell.width >= 4 && cell.width <= 64 && cell.height <= 128 && cell.height >= cell.width &&
+         cell.height <= 3 * cell.width;
+}
 
 }  // namespace
 
-SixelPolicy sixel_policy(const SixelEnvironment& environment) {
-  if (environment.forced == "sixel") return SixelPolicy::Sixel;
-  if (environment.forced == "blocks") return SixelPolicy::Blocks;
-  // tmux and screen answer for themselves and do not pass images on.
+ImagePolicy image_policy(const ImageEnvironment& environment) {
+  if (environment.forced == "kitty") return ImagePolicy::Kitty;
+  if (environment.forced == "sixel") return ImagePolicy::Sixel;
+  if (environment.forced == "blocks") return ImagePolicy::Blocks;
+  // tmux and screen answer for themselves and do not pass images on; the
+  // Linux console shows none.
   if (environment.tmux || environment.screen || starts_with(environment.term, "tmux") ||
-      starts_with(environment.term, "screen"))
-    return SixelPolicy::Blocks;
-  return SixelPolicy::Ask;
+      starts_with(environment.term, "screen") || starts_with(environment.term, "linux"))
+    return ImagePolicy::Blocks;
+  return ImagePolicy::Ask;
 }
 
 namespace {
@@ -157,10 +162,17 @@ bool TerminalAnswers::take(std::string_view sequence) {
     cell_size_ = CellSize{(*values)[1], (*values)[0]};
     return true;
   }
+  if (final_byte == 'y' && starts_with(sequence, "?8452;") && sequence.size() == 8 && sequence[7] == '$') {
+    // CSI ? 8452 ; Ps $ y: 1 or 2 (set, reset), the others unknown or fixed.
+    sixel_cursor_mode_ = sequence[6] == '1' || sequence[6] == '2';
+    return true;
+  }
   return false;
 }
 
 void TerminalAnswers::take_string(std::string_view text) {
+  // XTVERSION: ">|" and the name.
+  if (starts_with(text, ">|")) version_ = text.substr(2);
   // "1$r" and the setting, here "2 q"; "0$r" when the terminal has none.
   if (text.size() == 6 && starts_with(text, "1$r") && text.substr(4) == " q" && text[3] >= '0' && text[3] <= '6')
     cursor_shape_ = text[3] - '0';
@@ -168,21 +180,38 @@ void TerminalAnswers::take_string(std::string_view text) {
 
 std::optional<CellSize> cell_size_of_window(int rows, int columns, int x_pixels, int y_pixels) {
   if (rows <= 0 || columns <= 0 || x_pixels <= 0 || y_pixels <= 0) return std::nullopt;
-  return CellSize{x_pixels / columns, y_pixels / rows};
+  // The border on both sides is in the fields. Across 80 columns it may be
+  // up to 39 pixels a side before the division goes wrong, across 25 rows
+  // only 12: the columns give the cell's width and the border, and the same
+  // border comes off the height.
+  const int width = x_pixels / columns;
+  const int border = x_pixels - width * columns;
+  const int height = (y_pixels - border) / rows;
+  if (height <= 0) return std::nullopt;
+  return CellSize{width, height};
 }
 
-std::optional<CellSize> sixel_cell_size(SixelPolicy policy, const TerminalAnswers* answers,
-                                        std::optional<CellSize> window_cell) {
-  if (policy == SixelPolicy::Blocks) return std::nullopt;
-  if (policy == SixelPolicy::Ask) {
+std::optional<ImageMode> image_mode(ImagePolicy policy, const TerminalAnswers* answers,
+                                    std::optional<CellSize> window_cell) {
+  if (policy == ImagePolicy::Blocks) return std::nullopt;
+  ImageMode mode;
+  if (policy == ImagePolicy::Ask) {
     if (answers == nullptr || !answers->attributes()) return std::nullopt;
     const std::vector<int>& attributes = *answers->attributes();
     // The first parameter is the terminal's class; 4 among the rest is sixel.
-    if (attributes.size() < 2 || std::find(attributes.begin() + 1, attributes.end(), 4) == attributes.end())
-      return std::nullopt;
+    const bool sixel =
+        attributes.size() >= 2 && std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end();
+    if (!sixel) return std::nullopt;
+    // xterm (379) knows the mode but scrolls all the same when an image
+    // reaches the last row.
+    mode.image_keeps_cursor = answers->sixel_cursor_mode() && !starts_with(answers->version(), "XTerm(");
+  } else {
+    mode.protocol = policy == ImagePolicy::Kitty ? ImageProtocol::Kitty : ImageProtocol::Sixel;
+    mode.image_keeps_cursor = policy == ImagePolicy::Kitty;
   }
   std::optional<CellSize> cell = window_cell;
   if (answers != nullptr && answers->cell_size()) cell = answers->cell_size();
   if (!cell || !plausible(*cell)) return std::nullopt;
-  return cell;
+  mode.cell = *cell;
+  return mode;
 }

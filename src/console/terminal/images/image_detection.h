@@ -1,8 +1,9 @@
-// Whether the terminal shows sixel images, and its cell size in pixels.
-// Nothing here waits: the front-end sends `sixel_question` once the form is
-// shown and hands the bytes it reads to TerminalAnswers, which passes on all
-// but the answers to the key decoder. Without a clear yes, the graphics
-// screen stays in block characters.
+// Whether the terminal shows sixel images (kitty's graphics protocol only
+// when asked for), and its cell size in pixels. Nothing here waits: the
+// front-end sends `image_question` once the form is shown and hands the
+// bytes it reads to TerminalAnswers, which passes on all but the answers to
+// the key decoder. Without a clear yes, the graphics screen stays in block
+// characters.
 #pragma once
 
 #include <chrono>
@@ -13,21 +14,24 @@
 
 #include "console/terminal/images/sixel_image.h"
 
-// AUTOKOSTEN_GRAPHICS=sixel or =blocks decides without asking.
-enum class SixelPolicy { Ask, Sixel, Blocks };
+// AUTOKOSTEN_GRAPHICS=kitty, =sixel or =blocks decides without asking.
+enum class ImagePolicy { Ask, Kitty, Sixel, Blocks };
 
-struct SixelEnvironment {
+struct ImageEnvironment {
   std::string forced;   // AUTOKOSTEN_GRAPHICS
   std::string term;     // TERM
   bool tmux = false;    // TMUX is set
   bool screen = false;  // STY is set
 };
 
-SixelPolicy sixel_policy(const SixelEnvironment& environment);
+ImagePolicy image_policy(const ImageEnvironment& environment);
 
-// The cell size (CSI 16 t) first, then the primary device attributes, which
-// every terminal answers: once those are in, so is any cell size answer.
-inline constexpr std::string_view sixel_question = "\x1b[16t\x1b[c";
+// The sixel cursor mode (DECRQM 8452: the cursor stays on an image's last
+// row, so an image may reach the terminal's last row without scrolling it),
+// the cell size (CSI 16 t), the terminal's name and version (XTVERSION),
+// then the primary device attributes, which every terminal answers: once
+// those are in, so is any other answer.
+inline constexpr std::string_view image_question = "\x1b[?8452$p\x1b[16t\x1b[>0q\x1b[c";
 
 // The cursor's shape (DECRQSS for DECSCUSR), then the primary device
 // attributes: once those are in, a terminal that had an answer gave it.
@@ -58,6 +62,10 @@ class TerminalAnswers {
   int attributes_answers() const { return attributes_answers_; }
   // The DECSCUSR number of the terminal's cursor shape, once it told it.
   const std::optional<int>& cursor_shape() const { return cursor_shape_; }
+  // The terminal knows the sixel cursor mode (set or reset, either way).
+  bool sixel_cursor_mode() const { return sixel_cursor_mode_; }
+  // The terminal's name and version ("XTerm(379)"), where it said.
+  const std::string& version() const { return version_; }
 
  private:
   // Takes `sequence` (after ESC [, final byte included) if it is an answer.
@@ -72,14 +80,32 @@ class TerminalAnswers {
   std::optional<CellSize> cell_size_;
   int attributes_answers_ = 0;
   std::optional<int> cursor_shape_;
+  bool sixel_cursor_mode_ = false;
+  std::string version_;
 };
 
 // The cell size from TIOCGWINSZ, whose pixel fields some terminals fill
-// (including a border of a few pixels) and others leave at 0.
+// (including a border on each side, as much as 15 pixels or more) and
+// others leave at 0.
 std::optional<CellSize> cell_size_of_window(int rows, int columns, int x_pixels, int y_pixels);
 
-// The cell size to draw sixel images at, or nothing for block characters.
-// `answers` is null when nothing was asked. The answer's cell size is exact
-// and wins over the window's.
-std::optional<CellSize> sixel_cell_size(SixelPolicy policy, const TerminalAnswers* answers,
-                                        std::optional<CellSize> window_cell);
+enum class ImageProtocol { Kitty, Sixel };
+
+// How images are drawn.
+struct ImageMode {
+  ImageProtocol protocol = ImageProtocol::Sixel;
+  CellSize cell;
+  // A sixel image leaves the cursor on its last row (DECSET 8452 around
+  // it): it may reach the terminal's last row. kitty's never move it.
+  bool image_keeps_cursor = false;
+  bool operator==(const ImageMode&) const = default;
+};
+
+// The images to draw, or nothing for block characters. `answers` is null
+// when nothing was asked. kitty's protocol only where AUTOKOSTEN_GRAPHICS
+// asks for it: kitty 0.26 and Konsole 22.12, which answer its query, did
+// not show it right (rows sent again stayed over the new ones in kitty, no
+// image at all in Konsole). The answer's cell size is exact and wins over
+// the window's.
+std::optional<ImageMode> image_mode(ImagePolicy policy, const TerminalAnswers* answers,
+                                    std::optional<CellSize> window_cell);

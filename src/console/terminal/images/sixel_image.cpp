@@ -14,14 +14,6 @@ constexpr int sixel_height = 6;
 // each palette level is what any terminal can be told.
 int percent(std::uint8_t level) { return (level * 100 + 127) / 255; }
 
-// The picture pixel each terminal pixel of a cell shows: the centre of
-// terminal pixel i falls on source pixel floor((i + 0.5) * source / target).
-std::vector<int> nearest(int target, int source) {
-  std::vector<int> map(static_cast<std::size_t>(target));
-  for (int i = 0; i < target; ++i) map[static_cast<std::size_t>(i)] = (2 * i + 1) * source / (2 * target);
-  return map;
-}
-
 void append_run(std::string& out, char sixel, int count) {
   // "!n" pays off from four repeats on.
   if (count >= 4) {
@@ -50,8 +42,7 @@ void append_line(std::string& out, const std::vector<std::uint8_t>& bits) {
 std::string sixel_band(const ScreenModel& model, CellSize cell, int first, int last) {
   const int width = screen_columns * cell.width;
   const int height = (last - first + 1) * cell.height;
-  const std::vector<int> column_in_cell = nearest(cell.width, cell_width);
-  const std::vector<int> row_in_cell = nearest(cell.height, cell_height);
+  const CellScaling scaling(cell);
 
   std::array<std::vector<std::uint8_t>, 16> bits;
   for (auto& line : bits) line.resize(static_cast<std::size_t>(width));
@@ -62,12 +53,11 @@ std::string sixel_band(const ScreenModel& model, CellSize cell, int first, int l
     std::array<bool, 16> used{};
     for (int k = 0; k < sixel_height && top + k < height; ++k) {
       const int row = first - 1 + (top + k) / cell.height;
-      const int y = row * cell_height + row_in_cell[static_cast<std::size_t>((top + k) % cell.height)];
+      const int y = (first - 1) * cell.height + top + k;
       for (int column = 0; column < screen_columns; ++column) {
         if (model.cell_is_text[static_cast<std::size_t>(row * screen_columns + column)]) continue;
         for (int i = 0; i < cell.width; ++i) {
-          const int x = column * cell_width + column_in_cell[static_cast<std::size_t>(i)];
-          const std::uint8_t colour = model.pixel(x, y) & 0x0F;
+          const std::uint8_t colour = scaling.colour(model, column * cell.width + i, y);
           bits[colour][static_cast<std::size_t>(column * cell.width + i)] |= static_cast<std::uint8_t>(1 << k);
           used[colour] = true;
         }

@@ -1,19 +1,13 @@
 // The graphics screen as sixel images, for terminals that show real pixels:
 // each 8 x 14 cell of the picture is drawn over one terminal cell at the
-// terminal's own cell size, nearest neighbour, so the picture's text rows
-// stay on the terminal's rows. Pure: it returns bytes and writes nothing.
+// terminal's own cell size (CellScaling), so the picture's text rows stay on
+// the terminal's rows. Pure: it returns bytes and writes nothing.
 #pragma once
 
 #include <string>
 
 #include "console/screen_model.h"
-
-// A terminal cell in pixels.
-struct CellSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const CellSize&) const = default;
-};
+#include "console/terminal/images/cell_scaling.h"
 
 // Cell rows `first` to `last` (1-based) of the graphics screen as one sixel
 // image, to be sent with the terminal cursor on the first row's first cell.

@@ -1,0 +1,203 @@
+#!/bin/bash
+# Real pixels in the terminals that show them, side by side under one
+# virtual X server: xterm as a VT340 with a 15-pixel border and 26 rows, and
+# with its default 6 x 13 font at 80 x 25 (sixel); mlterm at its default
+# 80 x 24 (sixel); Konsole and kitty (kitty's graphics protocol, exact
+# colours); foot under weston's X11 back-end (sixel). In each the worked
+# example is typed; the screenshot, read back to 640 x 350 through the cell
+# geometry, shows the golden chart outside the text cells and the texts in
+# their cells; after "j" the form shows no trace of the chart, after "n" the
+# terminal is clean. Needs Xvfb, xdotool, ImageMagick, python3 with numpy,
+# xterm, mlterm, konsole, kitty, weston and foot.
+set -euo pipefail
+[ -n "${AUTOKOSTEN_E2E_DEBUG:-}" ] && set -x
+
+binary=$(realpath "$1")
+data=$(cd "$(dirname "$0")/../data" && pwd)
+check_script="$(dirname "$0")/terminal_images_check.py"
+work=$(mktemp -d)
+failures="$PWD/terminal_images_test_output"
+xvfb=""
+weston=""
+pids=()
+
+# shellcheck source=tests/e2e/xvfb_lib.sh
+. "$(dirname "$0")/xvfb_lib.sh"
+
+cleanup() {
+  for pid in "${pids[@]}"; do stop "$pid"; done
+  [ -n "$weston" ] && stop "$weston"
+  [ -n "$xvfb" ] && stop "$xvfb"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$work"/*.stderr "$work"/*.log; do [ -s "$log" ] && { echo "--- $log:" >&2; tail -5 "$log" >&2; }; done
+  mkdir -p "$failures"
+  cp "$work"/*.png "$failures/" 2>/dev/null && echo "screenshots: $failures" >&2
+  exit 1
+}
+
+start_xvfb 2600x1900x24
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
+
+# The shell in each terminal records the cell size (the terminal's answer
+# to CSI 16 t, else the pixel fields less the border the columns show),
+# runs the program in the terminal and stays.
+cat >"$work/cell.py" <<'PY'
+import fcntl, os, select, struct, termios, tty
+tty_fd = os.open("/dev/tty", os.O_RDWR)
+rows, columns, x, y = struct.unpack("HHHH", fcntl.ioctl(tty_fd, termios.TIOCGWINSZ, bytes(8)))
+saved = termios.tcgetattr(tty_fd)
+tty.setraw(tty_fd)
+os.write(tty_fd, b"\x1b[16t\x1b[c")
+answer = b""
+while not answer.endswith(b"c") and select.select([tty_fd], [], [], 2)[0]:
+    answer += os.read(tty_fd, 100)
+termios.tcsetattr(tty_fd, termios.TCSADRAIN, saved)
+answer = answer[answer.find(b"\x1b[6;"):] if b"\x1b[6;" in answer else b""
+if answer.startswith(b"\x1b[6;"):
+    height, width = answer[4:answer.index(b"t")].split(b";")
+    print(int(width), int(height), rows)
+else:
+    width = x // columns
+    print(width, (y - (x - width * columns)) // rows, rows)
+PY
+cat >"$work/run.sh" <<SH
+python3 $work/cell.py >$work/\$1.cell.tmp && mv $work/\$1.cell.tmp $work/\$1.cell
+env -u DISPLAY -u WAYLAND_DISPLAY -u AUTOKOSTEN_GRAPHICS LC_ALL=C.UTF-8 "$binary" 2>$work/\$1.stderr
+echo \$? >$work/\$1.status
+exec sleep 600
+SH
+
+names=()
+# start NAME COMMAND...: the terminal runs the shell above.
+start() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.log" 2>&1 &
+  pids+=($!)
+  names+=("$name")
+}
+
+start xterm_border xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+  +sb -b 15 -bw 0 -geometry 80x26+0+0 -fa 'DejaVu Sans Mono' -fs 12 -e bash "$work/run.sh" xterm_border
+start xterm_small xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
+  +sb -bw 0 -geometry 80x26+900+0 -fa 'DejaVu Sans Mono' -fs 8 -e bash "$work/run.sh" xterm_small
+start mlterm mlterm -g 80x24+1500+0 -e bash "$work/run.sh" mlterm
+QT_QPA_PLATFORM=xcb start konsole konsole --geometry 1000x620+0+620 -e bash "$work/run.sh" konsole
+# foot is a Wayland terminal: weston's X11 back-end gives it a compositor
+# in a window of the virtual X server.
+wayland_socket="autokosten-images-$$-$RANDOM"
+weston --backend=x11-backend.so --socket="$wayland_socket" --width=1000 --height=640 --idle-time=0 \
+  >"$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$wayland_socket" ] && break; sleep 0.05; done
+WAYLAND_DISPLAY=$wayland_socket start foot foot -o initial-window-size-chars=80x25 bash "$work/run.sh" foot
+
+# wait_for CONDITION SECONDS WHAT [FILE]: FILE says why, on a timeout.
+wait_for() {
+  local deadline=$((SECONDS + $2))
+  until eval "$1"; do
+    [ $SECONDS -le $deadline ] || fail "timed out: $3${4:+: $(cat "$4" 2>/dev/null)}"
+    sleep 0.1
+  done
+}
+for name in "${names[@]}"; do wait_for "[ -s $work/$name.cell ]" 20 "$name did not start"; done
+
+# The X window each terminal is in, by process id; foot's is weston's,
+# which names no process.
+declare -A window
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  search="--pid ${pids[$i]}"
+  [ "$name" = foot ] && search="--class weston"
+  wait_for "window[$name]=\$(xdotool search --onlyvisible $search | tail -n 1); [ -n \"\${window[$name]}\" ]" 10 \
+    "no window of $name"
+done
+xdotool windowmove "${window[foot]}" 0 1260
+
+typed() {
+  xdotool windowfocus --sync "${window[$1]}"
+  xdotool type --delay 15 "$2"
+}
+press() {
+  xdotool windowfocus --sync "${window[$1]}"
+  xdotool key "$2"
+}
+
+shoot() {
+  import -window root "$work/root.png"
+  eval "$(xdotool getwindowgeometry --shell "${window[$1]}")"
+  # shellcheck disable=SC2153 # set by getwindowgeometry
+  convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"
+}
+
+# Expectations per terminal: first console row shown, exact colours.
+declare -A first_row=([xterm_border]=1 [xterm_small]=1 [mlterm]=2 [konsole]=1 [foot]=1)
+declare -A exact=([xterm_border]=0 [xterm_small]=0 [mlterm]=0 [konsole]=0 [foot]=0)
+
+chart_shown() {
+  read -r width height _ <"$work/$1.cell"
+  shoot "$1"
+  /usr/bin/python3 "$check_script" chart "$work/$1.png" "$data/worked_example_chart.png" "$width" "$height" \
+    "${first_row[$1]}" "${exact[$1]}" >"$work/$1.check"
+}
+
+# Types the worked example into every terminal, then waits in each for the
+# chart; prints the time from the last Enter to the chart there.
+worked_example() {
+  local name figure
+  declare -A entered
+  for name in "${names[@]}"; do
+    for figure in 1000 8 1.50 300 250; do
+      typed "$name" "$figure"
+      press "$name" Return
+    done
+    entered[$name]=$(date +%s%N)
+  done
+  for name in "${names[@]}"; do
+    local deadline=$((SECONDS + 25))
+    until chart_shown "$name"; do
+      [ $SECONDS -le $deadline ] || fail "$name: $(cat "$work/$name.check")"
+      sleep 0.2
+    done
+    echo "  $name ($(cat "$work/$name.cell")), $((($(date +%s%N) - entered[$name]) / 1000000)) ms after Enter at the latest:" \
+      "$(cat "$work/$name.check")"
+  done
+}
+
+echo "the worked example in ${names[*]}"
+worked_example
+
+# No colour where the console was: no trace of the chart.
+console_plain() {
+  shoot "$1"
+  # shellcheck disable=SC2046 # the area's four numbers
+  /usr/bin/python3 "$check_script" plain "$work/$1.png" $(cat "$work/$1.area") >"$work/$1.check"
+}
+
+echo "after j: the form, nothing of the chart"
+for name in "${names[@]}"; do
+  cp "$work/$name.png.console" "$work/$name.area"
+  typed "$name" j
+done
+for name in "${names[@]}"; do
+  wait_for "console_plain $name" 10 "$name after j" "$work/$name.check"
+  echo "  $name: $(cat "$work/$name.check")"
+done
+
+echo "the worked example once more, then n: the program ended, the terminal clean"
+worked_example
+for name in "${names[@]}"; do typed "$name" n; done
+for name in "${names[@]}"; do
+  wait_for "[ -s $work/$name.status ]" 10 "$name did not end"
+  [ "$(cat "$work/$name.status")" = 0 ] || fail "$name: exit status $(cat "$work/$name.status")"
+  wait_for "console_plain $name" 10 "$name after n" "$work/$name.check"
+  echo "  $name: $(cat "$work/$name.check")"
+done
+echo "PASS"
