@@ -14,7 +14,8 @@ namespace {
 
 const std::string vt340_answer = "\x1b[?63;1;2;4;6;9;15;16;22;28c";         // xterm -ti vt340
 const std::string xterm_answer = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";  // xterm's default id
-const std::string konsole_answer = "\x1b[6;17;8t\x1b[?62;1;4c";
+const std::string kitty_ok = "\x1b_Gi=31;OK\x1b\\";
+const std::string konsole_answer = kitty_ok + "\x1b[6;17;8t\x1bP>|Konsole 22.12.3\x1b\\\x1b[?62;1;4c";
 const std::string cursor_mode_known = "\x1b[?8452;2$y";
 
 struct PolicyCase {
@@ -49,6 +50,7 @@ struct AnswerCase {
   std::string kept;    // held back at the end, in case it is an answer
   bool cursor_mode = false;
   std::string version = {};
+  bool kitty = false;
 };
 
 const std::vector<int> vt340_attributes = {63, 1, 2, 4, 6, 9, 15, 16, 22, 28};
@@ -69,7 +71,12 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
       {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}, "\x1b[4;500;800t", ""},
       {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}, "\x1b[?63;x;4c\x1b[6;20t", ""},
       {"an endless sequence is given up", {endless, "4c"}, {}, {}, endless + "4c", ""},
-      {"Konsole's answers", {konsole_answer}, {{62, 1, 4}}, {{8, 17}}, "", ""},
+      {"Konsole's answers", {konsole_answer}, {{62, 1, 4}}, {{8, 17}}, "", "", false, "Konsole 22.12.3", true},
+      {"kitty's answer split", {"1\x1b_Gi=3", "1;OK\x1b", "\\2"}, {}, {}, "12", "", false, "", true},
+      // Its ESC went on alone: the decoder gets an empty string, never "31".
+      {"kitty's answer split after the ESC", {"\x1b", "_Gi=31;OK\x1b\\"}, {}, {}, "\x1b_\x1b\\", "", false, "",
+       true},
+      {"kitty's protocol refused", {"\x1b_Gi=31;EINVAL:bad\x1b\\"}, {}, {}, "", ""},
       {"the sixel cursor mode known", {cursor_mode_known}, {}, {}, "", "", true},
       {"the sixel cursor mode unknown", {"\x1b[?8452;0$y"}, {}, {}, "", "", false},
       {"the version", {"1\x1bP>|XTerm(379)\x1b\\2"}, {}, {}, "12", "", false, "XTerm(379)"},
@@ -89,6 +96,7 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
     EXPECT_EQ(answers.release(), c.kept) << c.name;
     EXPECT_EQ(answers.sixel_cursor_mode(), c.cursor_mode) << c.name;
     EXPECT_EQ(answers.version(), c.version) << c.name;
+    EXPECT_EQ(answers.kitty_graphics(), c.kitty) << c.name;
   }
 }
 
@@ -167,7 +175,10 @@ TEST(ImageChoice, OnlyAClearYesWithAPlausibleCellSizeGivesPixels) {
        {{sixel, {10, 20}, true}}},
       {"xterm scrolls despite the cursor mode", ImagePolicy::Ask,
        {cursor_mode_known + "\x1bP>|XTerm(379)\x1b\\" + vt340_answer}, {{10, 20}}, {{sixel, {10, 20}, false}}},
-      {"sixel in Konsole", ImagePolicy::Ask, {konsole_answer}, {}, {{sixel, {8, 17}}}},
+      {"kitty's protocol over sixel", ImagePolicy::Ask, {konsole_answer}, {}, {{kitty, {8, 17}, true}}},
+      {"kitty's protocol alone", ImagePolicy::Ask, {kitty_ok + xterm_answer}, {{9, 18}}, {{kitty, {9, 18}, true}}},
+      {"not in kitty itself unless asked for", ImagePolicy::Ask,
+       {kitty_ok + "\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c"}, {{9, 18}}, {}},
       {"no sixel in the attributes", ImagePolicy::Ask, {xterm_answer}, {{10, 20}}, {}},
       {"4 as the terminal class only", ImagePolicy::Ask, {"\x1b[?4c"}, {{10, 20}}, {}},
       {"no answer yet", ImagePolicy::Ask, {"\x1b[6;18;9t"}, {{10, 20}}, {}},

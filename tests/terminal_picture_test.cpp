@@ -115,10 +115,14 @@ TEST_F(TerminalPictureTest, KittyImagesAreRowsTakenAwayWhereTheScreenIsCleared) 
   EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](char c) { return c == '\x1b'; }) > 50, true);
   EXPECT_TRUE(has(shown, "\x1b[25;1H\x1b_G")) << "the last row too: the cursor stays";
   EXPECT_FALSE(has(shown, std::string(kitty_delete_all))) << "nothing to take away yet";
+  // Konsole draws an image under the text under any background but the
+  // terminal's own.
+  EXPECT_TRUE(has(shown, "\x1b[0m      ")) << "the cells under the image in the terminal's colours";
 
   set_model_pixel(model, 50, 200, 4);  // row 15
   const std::string band = update(25);
   EXPECT_TRUE(has(band, "\x1b[15;1H\x1b_Ga=d,d=I,"));
+  EXPECT_GT(band.rfind("\x1b[15;1H"), band.rfind("\x1b_G")) << "a cell written after it, or kitty shows nothing new";
   EXPECT_FALSE(has(band, "\x1b[14;1H"));
   EXPECT_FALSE(has(band, "\x1b[16;1H"));
 

@@ -118,9 +118,12 @@ void TerminalCanvas::set_alternate(std::string& out, bool on) {
 void TerminalCanvas::write_cell(std::string& out, const ScreenView& view, Placement placement, int r, int c) {
   const TerminalCell& cell = view.cell(r, c);
   move_to(out, placement.top + r - placement.first_row, placement.left + c - 1);
-  const std::pair colours{cell.foreground, cell.background};
+  // The terminal's own colours are no palette pair: this one stands for them.
+  constexpr std::pair<std::uint8_t, std::uint8_t> terminal_colours{0xFF, 0xFF};
+  const bool own = default_under_images_ && view.under_image[(r - 1) * screen_columns + (c - 1)];
+  const std::pair colours = own ? terminal_colours : std::pair{cell.foreground, cell.background};
   if (pen_ != colours) {
-    out += colour_sgr(cell.foreground, cell.background, style_.depth);
+    out += own ? std::string("\x1b[0m") : colour_sgr(cell.foreground, cell.background, style_.depth);
     pen_ = colours;
   }
   const CellBytes bytes = style_.charset.cell(cell.glyph);
@@ -131,6 +134,16 @@ void TerminalCanvas::write_cell(std::string& out, const ScreenView& view, Placem
     at_.reset();
   else
     ++at_->second;
+}
+
+std::string TerminalCanvas::cell_again(int r, int c) {
+  std::string out;
+  if (!shown_ || r < placement_.first_row || r > placement_.last_row) return out;
+  pen_.reset();
+  at_.reset();
+  write_cell(out, *shown_, placement_, r, c);
+  set_alternate(out, false);
+  return out;
 }
 
 std::string TerminalCanvas::text_again(int first, int last) {

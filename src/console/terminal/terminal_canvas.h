@@ -62,6 +62,15 @@ class TerminalCanvas {
   // Something else moved the terminal cursor (an image was drawn).
   void forget_cursor() { at_.reset(); }
 
+  // Cells under an image in the terminal's own colours: Konsole draws an
+  // image under the text (kitty's protocol) under any other background too.
+  void set_default_under_images(bool on) { default_under_images_ = on; }
+
+  // The cell at (r, c) of the view shown last once more: a change a
+  // terminal sees, after which it draws everything anew (kitty redraws
+  // nothing for an image alone).
+  std::string cell_again(int r, int c);
+
   // Bytes that write the text cells of console rows `first` to `last` of
   // the view shown last once more, after an image was drawn over them:
   // some terminals blank the text under an image.
@@ -82,6 +91,7 @@ class TerminalCanvas {
   std::optional<bool> cursor_on_;
   std::optional<CursorStyle> style_shown_;
   std::optional<std::uint8_t> cursor_colour_shown_;
+  bool default_under_images_ = false;
 };
 
 // Where the console goes on a terminal of that size: centred where it fits

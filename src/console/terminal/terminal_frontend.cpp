@@ -118,8 +118,10 @@ class Presenter {
     if (asked_ && !images_decided_) {
       images_decided_ = true;
       picture_.use_images(image_mode(policy_, &answers_, size_.cell));
+      // Drawn anew in any case: a terminal that does not know one of the
+      // questions may have printed part of it.
       whole_ = true;
-      redraw = picture_.uses_images();
+      redraw = true;
     }
     return keys;
   }

@@ -10,6 +10,7 @@ void TerminalPicture::use_images(std::optional<ImageMode> mode) {
     image_.emplace(*mode);
   else
     image_.reset();
+  canvas_.set_default_under_images(mode && mode->protocol == ImageProtocol::Kitty);
   forget();
 }
 
@@ -58,7 +59,10 @@ std::string TerminalPicture::update(const ScreenModel& model, int rows, int colu
       canvas_.forget_cursor();
       // Text drawn before an image over it is gone in some terminals; after
       // it, it stays in all.
-      if (image_->mode().protocol == ImageProtocol::Sixel) out += canvas_.text_again(drawn.first_row, drawn.last_row);
+      if (image_->mode().protocol == ImageProtocol::Sixel)
+        out += canvas_.text_again(drawn.first_row, drawn.last_row);
+      else
+        out += canvas_.cell_again(drawn.first_row, 1);
     }
   }
   return out;

@@ -25,6 +25,7 @@ const ScreenView& ScreenViewer::view_of(const ScreenModel& model, bool image_on_
     view_.drawn_by_image[static_cast<std::size_t>(r - 1)] = false;
     for (int c = 1; c <= screen_columns; ++c) {
       const int index = (r - 1) * screen_columns + (c - 1);
+      view_.under_image[index] = graphics && !model.cell_is_text[index] && image_on_top;
       // A printed character in graphics mode stays real text (readable and
       // copyable); its cell's background is black there.
       if (graphics && !model.cell_is_text[index] && image_on_top) {

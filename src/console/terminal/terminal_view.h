@@ -24,7 +24,8 @@ struct ScreenView {
   std::array<TerminalCell, screen_rows * screen_columns> cells{};
   // Cells that show text (every cell in text mode), not drawing.
   std::array<bool, screen_rows * screen_columns> is_text{};
-  // Rows where an image over the cells shows more than black.
+  // Cells an image lies over, and rows where it shows more than black.
+  std::array<bool, screen_rows * screen_columns> under_image{};
   std::array<bool, screen_rows> drawn_by_image{};
   CursorView cursor;
 

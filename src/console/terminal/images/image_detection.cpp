@@ -42,7 +42,7 @@ ImagePolicy image_policy(const ImageEnvironment& environment) {
   if (environment.forced == "sixel") return ImagePolicy::Sixel;
   if (environment.forced == "blocks") return ImagePolicy::Blocks;
   // tmux and screen answer for themselves and do not pass images on; the
-  // Linux console shows none.
+  // Linux console shows none and would print kitty's question.
   if (environment.tmux || environment.screen || starts_with(environment.term, "tmux") ||
       starts_with(environment.term, "screen") || starts_with(environment.term, "linux"))
     return ImagePolicy::Blocks;
@@ -89,11 +89,12 @@ std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now)
       pass(start, pending_.size());
       break;
     }
-    if (pending_[start + 1] == 'P') {
-      // A device control string, to ESC \. Where the decoder waits for
-      // what follows its ESC, it gets an empty one, complete at once.
+    if (pending_[start + 1] == 'P' || pending_[start + 1] == '_') {
+      // A device control string or an application program command, to
+      // ESC \. Where the decoder waits for what follows its ESC, it gets an
+      // empty one, complete at once.
       if (start < passed_up_to && start + 1 >= passed_up_to) {
-        if (decoder_waits) passed += "P\x1b\\";
+        if (decoder_waits) passed += pending_[start + 1] + std::string("\x1b\\");
         passed_up_to = start + 2;
       }
       const std::size_t end = pending_.find("\x1b\\", start + 2);
@@ -104,7 +105,7 @@ std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now)
         }
         break;
       }
-      take_string(std::string_view(pending_).substr(start + 2, end - start - 2));
+      take_string(pending_[start + 1], std::string_view(pending_).substr(start + 2, end - start - 2));
       done = end + 2;
       continue;
     }
@@ -170,7 +171,12 @@ bool TerminalAnswers::take(std::string_view sequence) {
   return false;
 }
 
-void TerminalAnswers::take_string(std::string_view text) {
+void TerminalAnswers::take_string(char introducer, std::string_view text) {
+  // kitty's graphics protocol: "G", the image's id and OK, or an error.
+  if (introducer == '_') {
+    if (text == "Gi=31;OK") kitty_graphics_ = true;
+    return;
+  }
   // XTVERSION: ">|" and the name.
   if (starts_with(text, ">|")) version_ = text.substr(2);
   // "1$r" and the setting, here "2 q"; "0$r" when the terminal has none.
@@ -201,10 +207,16 @@ std::optional<ImageMode> image_mode(ImagePolicy policy, const TerminalAnswers* a
     // The first parameter is the terminal's class; 4 among the rest is sixel.
     const bool sixel =
         attributes.size() >= 2 && std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end();
-    if (!sixel) return std::nullopt;
-    // xterm (379) knows the mode but scrolls all the same when an image
-    // reaches the last row.
-    mode.image_keeps_cursor = answers->sixel_cursor_mode() && !starts_with(answers->version(), "XTerm(");
+    // kitty itself (0.26) left rows sent again on the screen under the new
+    // ones now and then: its own protocol only when asked for.
+    const bool kitty = answers->kitty_graphics() && !starts_with(answers->version(), "kitty(");
+    if (!sixel && !kitty) return std::nullopt;
+    if (kitty) mode.protocol = ImageProtocol::Kitty;
+    // kitty's images never move the cursor. xterm (379) knows the sixel
+    // cursor mode but scrolls all the same when an image reaches the last
+    // row.
+    mode.image_keeps_cursor =
+        kitty || (answers->sixel_cursor_mode() && !starts_with(answers->version(), "XTerm("));
   } else {
     mode.protocol = policy == ImagePolicy::Kitty ? ImageProtocol::Kitty : ImageProtocol::Sixel;
     mode.image_keeps_cursor = policy == ImagePolicy::Kitty;

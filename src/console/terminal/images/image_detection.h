@@ -1,5 +1,5 @@
-// Whether the terminal shows sixel images (kitty's graphics protocol only
-// when asked for), and its cell size in pixels. Nothing here waits: the
+// Whether the terminal shows images (kitty's graphics protocol, else
+// sixel), and its cell size in pixels. Nothing here waits: the
 // front-end sends `image_question` once the form is shown and hands the
 // bytes it reads to TerminalAnswers, which passes on all but the answers to
 // the key decoder. Without a clear yes, the graphics screen stays in block
@@ -26,12 +26,14 @@ struct ImageEnvironment {
 
 ImagePolicy image_policy(const ImageEnvironment& environment);
 
-// The sixel cursor mode (DECRQM 8452: the cursor stays on an image's last
-// row, so an image may reach the terminal's last row without scrolling it),
-// the cell size (CSI 16 t), the terminal's name and version (XTVERSION),
-// then the primary device attributes, which every terminal answers: once
-// those are in, so is any other answer.
-inline constexpr std::string_view image_question = "\x1b[?8452$p\x1b[16t\x1b[>0q\x1b[c";
+// A one-pixel image kitty's way (a=q: checked, neither kept nor shown), the
+// sixel cursor mode (DECRQM 8452: the cursor stays on an image's last row,
+// so an image may reach the terminal's last row without scrolling it), the
+// cell size (CSI 16 t), the terminal's name and version (XTVERSION), then
+// the primary device attributes, which every terminal answers: once those
+// are in, so is any other answer.
+inline constexpr std::string_view image_question =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?8452$p\x1b[16t\x1b[>0q\x1b[c";
 
 // The cursor's shape (DECRQSS for DECSCUSR), then the primary device
 // attributes: once those are in, a terminal that had an answer gave it.
@@ -45,11 +47,12 @@ class TerminalAnswers {
   using Clock = std::chrono::steady_clock;
 
   // The bytes read, less the answers. The beginning of what can only be an
-  // answer (ESC [ ? 6 3 ; ..., ESC P ...) is kept back until it is complete
-  // or turns out to be something else; ESC and ESC [ go on, the decoder
-  // times them. `now`: when they were read, to know whether the decoder
-  // still waits for the rest of what went on. Where a string's ESC went on
-  // alone, an empty string (ESC P ESC \) is made of it for the decoder.
+  // answer (ESC [ ? 6 3 ; ..., ESC P ..., ESC _ ...) is kept back until it
+  // is complete or turns out to be something else; ESC and ESC [ go on, the
+  // decoder times them. `now`: when they were read, to know whether the
+  // decoder still waits for the rest of what went on. Where a string's ESC
+  // went on alone, an empty string (ESC P ESC \) is made of it for the
+  // decoder.
   std::string feed(std::string_view bytes, Clock::time_point now = {});
 
   // What is kept back, once no answer is awaited any more.
@@ -62,6 +65,8 @@ class TerminalAnswers {
   int attributes_answers() const { return attributes_answers_; }
   // The DECSCUSR number of the terminal's cursor shape, once it told it.
   const std::optional<int>& cursor_shape() const { return cursor_shape_; }
+  // kitty's graphics protocol answered the one-pixel image with OK.
+  bool kitty_graphics() const { return kitty_graphics_; }
   // The terminal knows the sixel cursor mode (set or reset, either way).
   bool sixel_cursor_mode() const { return sixel_cursor_mode_; }
   // The terminal's name and version ("XTerm(379)"), where it said.
@@ -70,8 +75,9 @@ class TerminalAnswers {
  private:
   // Takes `sequence` (after ESC [, final byte included) if it is an answer.
   bool take(std::string_view sequence);
-  // A device control string's text (between ESC P and ESC \).
-  void take_string(std::string_view text);
+  // A device control string's or an application program command's text
+  // (between ESC P or ESC _ and ESC \).
+  void take_string(char introducer, std::string_view text);
 
   std::string pending_;     // not yet read to the end
   std::size_t passed_ = 0;  // how much of it went on already
@@ -81,6 +87,7 @@ class TerminalAnswers {
   int attributes_answers_ = 0;
   std::optional<int> cursor_shape_;
   bool sixel_cursor_mode_ = false;
+  bool kitty_graphics_ = false;
   std::string version_;
 };
 
@@ -102,10 +109,8 @@ struct ImageMode {
 };
 
 // The images to draw, or nothing for block characters. `answers` is null
-// when nothing was asked. kitty's protocol only where AUTOKOSTEN_GRAPHICS
-// asks for it: kitty 0.26 and Konsole 22.12, which answer its query, did
-// not show it right (rows sent again stayed over the new ones in kitty, no
-// image at all in Konsole). The answer's cell size is exact and wins over
-// the window's.
+// when nothing was asked. kitty's protocol wins over sixel where both are
+// offered (exact colours, the picture under the text); the answer's cell
+// size is exact and wins over the window's.
 std::optional<ImageMode> image_mode(ImagePolicy policy, const TerminalAnswers* answers,
                                     std::optional<CellSize> window_cell);
