@@ -106,10 +106,7 @@ class Presenter {
   // `redraw` when the answer came and everything must be drawn anew.
   std::string read_answers(std::string_view bytes, Clock::time_point now, bool& redraw) {
     if (!awaiting_answer_) return std::string(bytes);
-    if (now > answer_deadline_) {
-      awaiting_answer_ = false;
-      return answers_.release() + std::string(bytes);
-    }
+    if (now > answer_deadline_) return unanswered(redraw) + std::string(bytes);
     std::string keys = answers_.feed(bytes, now);
     if (answers_.cursor_shape()) session_.restore_cursor_shape(*answers_.cursor_shape());
     if (answers_.attributes_answers() < questions_) return keys;
@@ -134,9 +131,21 @@ class Presenter {
 
   // What was held back as the possible start of an answer, once none is
   // expected any more: it was typed (Escape, say) and goes to the keys.
-  std::string release_unanswered(Clock::time_point now) {
+  std::string release_unanswered(Clock::time_point now, bool& redraw) {
     if (!awaiting_answer_ || now <= answer_deadline_) return {};
+    return unanswered(redraw);
+  }
+
+  // No answer came in time: blocks, and the screen drawn anew, as a
+  // terminal that knows none of the questions may have printed them.
+  std::string unanswered(bool& redraw) {
     awaiting_answer_ = false;
+    if (asked_ && !images_decided_) {
+      images_decided_ = true;
+      picture_.forget();
+      whole_ = true;
+      redraw = true;
+    }
     return answers_.release();
   }
 
@@ -324,8 +333,10 @@ int run_in_terminal(const std::function<void()>& program) {
       }
       keys.give(std::move(typed), presenter.picture_hidden());
     }
-    if (const std::string typed = presenter.release_unanswered(now); !typed.empty())
+    bool unanswered_redraw = false;
+    if (const std::string typed = presenter.release_unanswered(now, unanswered_redraw); !typed.empty())
       keys.give(decoder.feed(typed, now), presenter.picture_hidden());
+    if (unanswered_redraw) frame_wanted(now);
     keys.give(decoder.expire(now), presenter.picture_hidden());
     if (frame_due && now >= *frame_due && !session.output_waiting()) {
       presenter.present();
