@@ -32,7 +32,7 @@ test_packages+=(appstream diffoscope-minimal)
 # dpkg-shlibdeps to name).
 cross_architectures=(arm64 armhf)
 cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user)
-for arch in "${cross_architectures[@]}"; do cross_packages+=("libncurses-dev:$arch" "libstdc++6:$arch"); done
+for arch in "${cross_architectures[@]}"; do cross_packages+=("libncurses-dev:$arch" "zlib1g-dev:$arch" "libstdc++6:$arch"); done
 
 packages=("${run_packages[@]}")
 case "${1:-run}" in
