@@ -19,7 +19,8 @@ test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-
 # The window on a Wayland compositor (weston) and on a German keyboard layout
 # (setxkbmap).
 test_packages+=(weston x11-xkb-utils)
-# The terminals that show images, for the image test; numpy reads its screenshots.
+# The terminals that show images, for the image test (foot under weston);
+# numpy reads its screenshots.
 test_packages+=(mlterm konsole foot python3-numpy)
 # clang and its libFuzzer runtime, for the key decoder's fuzz stage
 test_packages+=(clang-14 libclang-rt-14-dev)
