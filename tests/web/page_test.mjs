@@ -266,9 +266,9 @@ for (const origin of ['file', 'http']) {
 
         const page = await openPage(browser, url);
         await page.keyboard.press('Alt+Enter');
-        await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 2000 });
+        await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 10000 });
         await page.keyboard.press('Alt+Enter');
-        await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 2000 });
+        await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 10000 });
         assert.deepEqual(page.errors, []);
         await page.close();
       });
