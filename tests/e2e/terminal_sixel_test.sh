@@ -85,11 +85,12 @@ end_terminal() {
   terminal=""
 }
 
-# The terminal's text now, in $work/dump.
+# The terminal's text now, in $work/dump. A loaded machine (the sanitizer
+# stages) has kept xterm from writing it for more than 2 s.
 dump_text() {
   rm -f "$work"/dumps/*
   xdotool key ctrl+F12
-  for _ in $(seq 40); do
+  for _ in $(seq 200); do
     local file
     file=$(find "$work/dumps" -type f | head -n 1)
     if [ -n "$file" ] && [ -s "$file" ]; then
