@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "console/clock.h"
 #include "console/headless/headless_run.h"
+#include "console/runtime/clock.h"
 #include "console/testing.h"
 #include "flow/program.h"
 

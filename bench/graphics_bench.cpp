@@ -7,7 +7,7 @@
 
 #include "chart/cost_chart.h"
 #include "console/graphics.h"
-#include "console/shared_screen.h"
+#include "console/screen/shared_screen.h"
 #include "console/testing.h"
 #include "console/text_screen.h"
 

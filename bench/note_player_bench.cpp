@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/clock.h"
+#include "console/runtime/clock.h"
 #include "console/sound.h"
 #include "console/testing.h"
 

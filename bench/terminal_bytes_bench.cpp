@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/headless/headless_run.h"
+#include "console/runtime/clock.h"
 #include "console/terminal/terminal_picture.h"
 #include "console/testing.h"
 #include "flow/program.h"

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/headless/headless_run.h"
-#include "console/screen_feed.h"
+#include "console/runtime/clock.h"
+#include "console/screen/screen_feed.h"
 #include "console/window/window_display.h"
 #include "console/window/window_presenter.h"
 #include "flow/program.h"

@@ -18,7 +18,7 @@ if [ -n "$arch" ] && [ "$arch" != "$(dpkg --print-architecture)" ]; then
   scripts/install-deps.sh cross
   out=build-package-$arch
   # The glyph generator runs here: a native one given in AUTOKOSTEN_MAKE_GLYPHS, or one built first.
-  make_glyphs=${AUTOKOSTEN_MAKE_GLYPHS:-$PWD/$out/host/src/console/make_glyphs}
+  make_glyphs=${AUTOKOSTEN_MAKE_GLYPHS:-$PWD/$out/host/src/console/screen/make_glyphs}
   if [ -z "${AUTOKOSTEN_MAKE_GLYPHS:-}" ]; then
     cmake -S . -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF >/dev/null
     cmake --build "$out/host" --target make_glyphs >/dev/null

@@ -9,7 +9,7 @@ scripts/install-deps.sh web
 # Debian's emcc finds its JavaScript optimiser only through NODE_PATH.
 export NODE_PATH=/usr/share/nodejs
 
-make_glyphs=${AUTOKOSTEN_MAKE_GLYPHS:-$PWD/build-web/host/src/console/make_glyphs}
+make_glyphs=${AUTOKOSTEN_MAKE_GLYPHS:-$PWD/build-web/host/src/console/screen/make_glyphs}
 if [ -z "${AUTOKOSTEN_MAKE_GLYPHS:-}" ]; then
   cmake -S . -B build-web/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF >/dev/null
   cmake --build build-web/host --target make_glyphs

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh cross
 mkdir -p build-cross
 native_build=${1:-build-test}
-glyphs=$PWD/$native_build/src/console/cp437_glyphs.cpp
+glyphs=$PWD/$native_build/src/console/screen/cp437_glyphs.cpp
 native_program=$native_build/autokosten
 for file in "$glyphs" "$native_program"; do
   [ -f "$file" ] || { echo "test-cross: $file missing: build $native_build first (scripts/test.sh does)" >&2; exit 1; }
@@ -53,7 +53,7 @@ screen_of() { tests/e2e/worked_example_screen.sh "$@"; }
 for target in "arm64 aarch64" "armhf arm"; do
   read -r arch processor <<<"$target"
   # The glyph generator of the native build, not one more of its own.
-  AUTOKOSTEN_MAKE_GLYPHS=$PWD/$native_build/src/console/make_glyphs scripts/build-package.sh "$arch" >/dev/null
+  AUTOKOSTEN_MAKE_GLYPHS=$PWD/$native_build/src/console/screen/make_glyphs scripts/build-package.sh "$arch" >/dev/null
   deb=$(ls "build-package-$arch"/autokosten_*_"$arch".deb)
   lintian_said=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian finds fault with $deb: $lintian_said"
   grep -v 'running with root privileges' <<<"$lintian_said" >&2 || true

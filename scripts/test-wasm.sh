@@ -19,9 +19,9 @@ gtest=/usr/src/googletest/googletest
 # they reach from; the glyph table is the one the native build made from the
 # console fonts (scripts/test.sh builds it first).
 native_build=${1:-build-test}
-glyphs=$native_build/src/console/cp437_glyphs.cpp
+glyphs=$native_build/src/console/screen/cp437_glyphs.cpp
 [ -f "$glyphs" ] || { echo "test-wasm: $glyphs missing: build $native_build first (scripts/test.sh does)" >&2; exit 1; }
-library_sources=(src/console/*.cpp src/flow/cost_model.cpp "$glyphs")
+library_sources=(src/console/*.cpp src/console/{numbers,text,screen,runtime}/*.cpp src/flow/cost_model.cpp "$glyphs")
 test_sources=(tests/extended_float_test.cpp tests/number_text_test.cpp tests/cost_model_test.cpp)
 
 # Compiles side by side, as many at a time as there are processors; the

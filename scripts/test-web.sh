@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-AUTOKOSTEN_WERROR=ON AUTOKOSTEN_MAKE_GLYPHS=$PWD/build-test/src/console/make_glyphs scripts/build-web.sh
+AUTOKOSTEN_WERROR=ON AUTOKOSTEN_MAKE_GLYPHS=$PWD/build-test/src/console/screen/make_glyphs scripts/build-web.sh
 cmake --build build-test --target reference_picture
 (cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 # One file after the other: each runs its pages side by side in one browser,

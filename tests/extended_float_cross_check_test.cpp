@@ -20,8 +20,8 @@
 #include <tuple>
 #include <utility>
 
-#include "console/extended_float.h"
 #include "console/number_text.h"
+#include "console/numbers/extended_float.h"
 #include "support/hard_operands.h"
 #include "support/mismatches.h"
 #include "support/x87_bits.h"

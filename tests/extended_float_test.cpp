@@ -1,7 +1,7 @@
 // The working-value type on its own, with expected bits written out, so that
 // these checks mean the same on every platform (they run as WebAssembly too).
 // The bits are those the x87 gives for the same operations.
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 
 #include <gtest/gtest.h>
 

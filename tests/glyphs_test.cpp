@@ -1,4 +1,4 @@
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "console/glyphs.h"
 #include "console/headless/headless_run.h"
+#include "console/screen/glyphs.h"
 #include "console/testing.h"
 #include "console/text_screen.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 #include "support/kitty_reader.h"
 
 namespace {

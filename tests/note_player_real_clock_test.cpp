@@ -11,10 +11,10 @@
 #include <optional>
 #include <thread>
 
-#include "console/clock.h"
 #include "console/program_end.h"
 #include "console/program_runner.h"
 #include "console/program_waits.h"
+#include "console/runtime/clock.h"
 #include "console/sound.h"
 #include "console/testing.h"
 

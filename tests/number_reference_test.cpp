@@ -16,7 +16,7 @@
 #include <string>
 
 #include "console/number_text.h"
-#include "console/uint128.h"
+#include "console/numbers/uint128.h"
 #include "flow/cost_model.h"
 #include "support/extended_float_bits.h"
 #include "support/mismatches.h"

@@ -1,5 +1,5 @@
-#include "console/screen_feed.h"
-#include "console/wake_fd.h"
+#include "console/screen/screen_feed.h"
+#include "console/runtime/wake_fd.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/clock.h"
 #include "console/keyboard.h"
+#include "console/runtime/clock.h"
 #include "console/sound.h"
 #include "console/testing.h"
 

@@ -1,4 +1,4 @@
-#include "console/text_ops.h"
+#include "console/text/text_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // of division on random operands, and where the compiler has a 128-bit type,
 // every operation and the half-word multiply and divide (which 32-bit
 // processors use) against it.
-#include "console/uint128.h"
+#include "console/numbers/uint128.h"
 
 #include <gtest/gtest.h>
 

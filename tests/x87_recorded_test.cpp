@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 #include "support/extended_float_bits.h"
 #include "support/mismatches.h"
 

@@ -3,7 +3,7 @@
 // and a small offset still count as alike; a different picture does not.
 #pragma once
 
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 
 // 1 when every ink pixel of each glyph lies within one pixel of ink of the
 // other, after the best shift of up to one column and two rows; the smaller

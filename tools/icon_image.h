@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
 // Draws the three bars, as the chart does, on a fresh graphics screen.
 void draw_icon_bars();

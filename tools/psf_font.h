@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 
 struct PsfFont {
   std::string name;  // file name without ".psf.gz", e.g. "Uni2-VGA14"

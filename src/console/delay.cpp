@@ -1,8 +1,8 @@
 // The pause. It only reads the clock: keys typed meanwhile stay buffered.
 #include <cstdint>
 
-#include "console/clock.h"
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
+#include "console/runtime/clock.h"
 #include "console/sound.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/number_text.h"
-#include "console/shared_screen.h"
+#include "console/screen/shared_screen.h"
 
 namespace {
 

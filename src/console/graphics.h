@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "console/screen_mode.h"
+#include "console/screen/screen_mode.h"
 
 void set_screen_mode(ScreenMode mode);
 void draw_line(double x1, double y1, double x2, double y2, std::optional<int> colour = std::nullopt);

@@ -6,7 +6,7 @@
 
 #include "console/program_end.h"
 #include "console/program_waits.h"
-#include "console/shared_screen.h"
+#include "console/screen/shared_screen.h"
 #include "console/testing.h"
 
 namespace {

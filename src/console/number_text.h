@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "singles must be IEEE binary32");
 

@@ -1,7 +1,7 @@
 #include "console/program_end.h"
 
 #include "console/graphics.h"
-#include "console/shared_screen.h"
+#include "console/screen/shared_screen.h"
 #include "console/sound.h"
 
 void end_program() {

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "console/clock.h"
+#include "console/runtime/clock.h"
 
 // What poll_key does with an empty buffer: it calls `wait` and then looks
 // once more, answering empty if still no key is there. A wait may throw
@@ -19,10 +19,8 @@
 using KeyWait = std::function<void()>;
 void set_key_wait(KeyWait wait);
 
-// The clock all timing services use; nullptr brings the real one back. A
-// clock that is not the real one gets no note player thread: whoever waits
-// on the note queue plays the notes that are due against that clock.
-void set_program_clock(Clock* clock);
+// The clock the timing services sleep on is installed with
+// set_program_clock (clock.h).
 
 // For the program runner: from now on the default key wait, and every
 // poll_key after it, throw ProgramStopped; allow_waiting_for_keys undoes it.

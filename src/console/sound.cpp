@@ -15,8 +15,8 @@
 #include <mutex>
 #include <thread>
 
-#include "console/clock.h"
-#include "console/note_player.h"
+#include "console/runtime/clock.h"
+#include "console/runtime/note_player.h"
 #include "console/testing.h"
 
 namespace {

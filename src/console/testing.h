@@ -4,16 +4,12 @@
 
 #include <cstddef>
 
-#include "console/note_player.h"
 #include "console/program_waits.h"
-#include "console/screen_model.h"
-
-// A copy of the screen as it is now, changed or not.
-ScreenModel snapshot_screen();
+#include "console/runtime/note_player.h"
+#include "console/screen/testing.h"
 
 // Console, keyboard and note player as at program start, between runs.
 void reset_console_for_test();
-void reset_screen();
 void clear_keyboard();
 // Drops all notes and returns the player to idle (also after installing a
 // different program clock).

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/glyphs.h"
-#include "console/shared_screen.h"
+#include "console/screen/glyphs.h"
+#include "console/screen/shared_screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/program_end.h"
-#include "console/text_ops.h"
+#include "console/text/text_ops.h"
 #include "console/text_screen.h"
 
 namespace {

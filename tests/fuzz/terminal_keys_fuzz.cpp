@@ -23,9 +23,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/terminal/images/image_detection.h"
+#include "console/text/cp437.h"
 #include "support/key_chunks.h"
 
 namespace {

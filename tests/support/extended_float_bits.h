@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 
 inline std::string hex_bits(ExtendedFloat x) {
   char text[24];

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/headless/png_image.h"
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
 inline void expect_golden_image(const ScreenModel& screen, const std::string& name) {
   Picture actual{};

@@ -9,8 +9,8 @@
 #include <random>
 #include <utility>
 
-#include "console/extended_float.h"
-#include "console/uint128.h"
+#include "console/numbers/extended_float.h"
+#include "console/numbers/uint128.h"
 
 // A small signed number as a 128-bit two's complement.
 inline Uint128 wide_of(int v) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 // The characters of `row` from `column` on, `count` cells (code page 437 bytes).
 inline std::string row_text(const ScreenModel& screen, int row, int column = 1, int count = -1) {

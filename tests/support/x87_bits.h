@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 
 static_assert(LDBL_MANT_DIG == 64, "long double is not the x87 format here");
 

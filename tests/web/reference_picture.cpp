@@ -11,7 +11,7 @@
 
 #include "console/headless/headless_run.h"
 #include "console/headless/png_image.h"
-#include "console/picture.h"
+#include "console/screen/picture.h"
 #include "flow/program.h"
 
 int main(int argc, char** argv) {

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/clock.h"
-#include "console/picture.h"
 #include "console/program_runner.h"
-#include "console/screen_model.h"
+#include "console/runtime/clock.h"
+#include "console/screen/picture.h"
+#include "console/screen/screen_model.h"
 
 class HeadlessRun {
  public:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
 bool write_png(const std::string& path, const Picture& picture);
 // Pixels of 8 bits a channel, row by row: RGB with 3 channels, RGBA with 4.

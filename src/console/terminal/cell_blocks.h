@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/terminal/terminal_cell.h"
 
 class TerminalCharset;

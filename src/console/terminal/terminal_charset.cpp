@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "console/utf8.h"
+#include "console/text/utf8.h"
 
 namespace {
 

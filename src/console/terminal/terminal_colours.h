@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
 // Colours8 has no bright backgrounds; bright foregrounds are bold there.
 enum class ColourDepth { TrueColour, Colours256, Colours16, Colours8 };

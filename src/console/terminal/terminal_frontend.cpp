@@ -17,8 +17,8 @@
 
 #include "console/keyboard.h"
 #include "console/program_runner.h"
-#include "console/screen_feed.h"
-#include "console/wake_fd.h"
+#include "console/runtime/wake_fd.h"
+#include "console/screen/screen_feed.h"
 #include "console/terminal/images/image_detection.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "console/cp437.h"
 #include "console/keyboard.h"
-#include "console/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/utf8.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/terminal/images/image_screen.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_view.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/cp437.h"
 #include "console/terminal/cell_blocks.h"
+#include "console/text/cp437.h"
 
 namespace {
 

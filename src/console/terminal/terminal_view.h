@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/terminal/cell_blocks.h"
 #include "console/terminal/terminal_cell.h"
 

@@ -4,7 +4,7 @@
 // keys meanwhile.
 #pragma once
 
-#include "console/clock.h"
+#include "console/runtime/clock.h"
 
 class PageClock final : public Clock {
  public:

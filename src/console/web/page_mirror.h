@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/web/screen_reading.h"
 
 class PageMirror {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-#include "console/picture.h"
-#include "console/screen_feed.h"
-#include "console/screen_model.h"
+#include "console/screen/picture.h"
+#include "console/screen/screen_feed.h"
+#include "console/screen/screen_model.h"
 #include "console/web/page_mirror.h"
 #include "console/window/window_cursor.h"
 

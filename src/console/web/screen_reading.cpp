@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/utf8.h"
 
 namespace {
 

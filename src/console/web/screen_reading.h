@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 // The entry field under the text cursor: its characters without the "-"
 // that fill its empty cells, where the cursor stands in them, and whether a

@@ -4,9 +4,9 @@
 #include <iterator>
 #include <optional>
 
-#include "console/cp437.h"
 #include "console/keyboard.h"
-#include "console/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/utf8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/window/window_layout.h"
 
 // Picture pixels covered by the cursor, and its colour.

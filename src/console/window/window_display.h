@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 #include "console/window/window_canvas.h"
 #include "console/window/window_cursor.h"
 #include "console/window/window_layout.h"

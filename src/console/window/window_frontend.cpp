@@ -14,7 +14,7 @@
 
 #include "console/keyboard.h"
 #include "console/program_runner.h"
-#include "console/screen_feed.h"
+#include "console/screen/screen_feed.h"
 #include "console/window/window_destroyed.h"
 #include "console/window/window_display.h"
 #include "console/window/window_keys.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 namespace {
 // Seven eighths of the desktop's usable area leave room for the window's

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "console/picture.h"
-#include "console/screen_feed.h"
-#include "console/screen_model.h"
+#include "console/screen/picture.h"
+#include "console/screen/screen_feed.h"
+#include "console/screen/screen_model.h"
 #include "console/window/window_cursor.h"
 #include "console/window/window_display.h"
 

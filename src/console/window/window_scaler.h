@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 #include "console/window/window_layout.h"
 
 // One 32-bit pixel value per palette colour, in the window's pixel format.

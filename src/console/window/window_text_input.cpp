@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "console/text/cp437.h"
+#include "console/text/utf8.h"
 #include "console/window/window_keys.h"
 
 std::string cp437_keys_of_text(std::string_view utf8) {

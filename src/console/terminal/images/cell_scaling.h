@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 // A terminal cell in pixels.
 struct CellSize {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/terminal/images/image_detection.h"
 #include "console/terminal/terminal_canvas.h"
 

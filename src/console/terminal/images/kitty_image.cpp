@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
 namespace {
 

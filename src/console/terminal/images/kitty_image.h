@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/terminal/images/cell_scaling.h"
 
 // Cell row `row` (1-based) of the graphics screen as the image with id

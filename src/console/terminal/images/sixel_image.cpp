@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
 namespace {
 

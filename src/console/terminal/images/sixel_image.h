@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 #include "console/terminal/images/cell_scaling.h"
 
 // Cell rows `first` to `last` (1-based) of the graphics screen as one sixel

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/screen_mode.h"
+#include "console/screen/screen_mode.h"
 
 constexpr int screen_rows = 25;
 constexpr int screen_columns = 80;

@@ -1,4 +1,4 @@
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 
 #include <algorithm>
 #include <bit>

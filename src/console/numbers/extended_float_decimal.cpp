@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/extended_float.h"
+#include "console/numbers/extended_float.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "console/picture.h"
+#include "console/screen/picture.h"
 
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 
 void render_picture(const ScreenModel& model, Picture& picture) {
   if (model.mode == ScreenMode::GraphicsMode) {

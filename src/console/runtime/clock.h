@@ -41,8 +41,11 @@ class VirtualClock final : public Clock {
 };
 
 // The clock all timing services use: the real one unless another is
-// installed (program_waits.h).
+// installed; nullptr brings the real one back. A clock that is not the real
+// one gets no note player thread: whoever waits on the note queue plays the
+// notes that are due against that clock.
 Clock& program_clock();
+void set_program_clock(Clock* clock);
 
 // The PC clock: 1193182 / 65536 ticks per second; the note timer divides a
 // tick into 32 units. Conversions are exact, so no error builds up over a

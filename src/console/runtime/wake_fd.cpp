@@ -1,4 +1,4 @@
-#include "console/wake_fd.h"
+#include "console/runtime/wake_fd.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>

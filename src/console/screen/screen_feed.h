@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 class ScreenFeed {
  public:

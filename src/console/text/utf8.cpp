@@ -1,4 +1,4 @@
-#include "console/utf8.h"
+#include "console/text/utf8.h"
 
 Utf8Character decode_utf8(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes[0]);

@@ -1,11 +1,9 @@
-#include "console/clock.h"
+#include "console/runtime/clock.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <numeric>
-
-#include "console/program_waits.h"
 
 namespace {
 

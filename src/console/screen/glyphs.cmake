@@ -1,6 +1,6 @@
 # The glyphs of code page 437 are made at build time from the console fonts
 # of the Debian package console-setup-linux (public domain); no font is kept
-# in the source tree. Included by the console library's CMakeLists.txt.
+# in the source tree. Included by the screen library's CMakeLists.txt.
 set(AUTOKOSTEN_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Directory of the Linux console fonts")
 
 # Glyphs come from these fonts, the first that draws a code correctly; all
@@ -33,8 +33,8 @@ if(CMAKE_CROSSCOMPILING)
 else()
   find_package(ZLIB REQUIRED)
   add_executable(make_glyphs ${tools_dir}/make_glyphs.cpp ${tools_dir}/psf_font.cpp ${tools_dir}/glyph_likeness.cpp
-                             ${CMAKE_CURRENT_SOURCE_DIR}/cp437.cpp)
-  target_include_directories(make_glyphs PRIVATE ${PROJECT_BINARY_DIR}/include/console)
+                             ${PROJECT_SOURCE_DIR}/src/console/text/cp437.cpp)
+  target_include_directories(make_glyphs PRIVATE ${PROJECT_BINARY_DIR}/include/console_text ${PROJECT_BINARY_DIR}/include/console_screen)
   target_link_libraries(make_glyphs PRIVATE ZLIB::ZLIB autokosten_options)
 endif()
 
@@ -46,4 +46,4 @@ add_custom_command(
   DEPENDS make_glyphs ${drawn_glyphs} ${preferred_font_files} ${other_font_files}
   COMMENT "Building the code page 437 glyphs from the console fonts"
   VERBATIM)
-target_sources(console PRIVATE ${glyph_source})
+target_sources(console_screen PRIVATE ${glyph_source})

@@ -1,9 +1,9 @@
-#include "console/note_player.h"
+#include "console/runtime/note_player.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "console/clock.h"
+#include "console/runtime/clock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "console/shared_screen.h"
+#include "console/screen/shared_screen.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "console/screen_feed.h"
-#include "console/testing.h"
+#include "console/screen/screen_feed.h"
+#include "console/screen/testing.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/uint128.h"
+#include "console/numbers/uint128.h"
 
 class ExtendedFloat {
  public:

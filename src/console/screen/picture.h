@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 using Picture = std::array<std::uint8_t, pixel_width * pixel_height>;
 

@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "console/screen_model.h"
+#include "console/screen/screen_model.h"
 
 class ScreenChange {
  public:
