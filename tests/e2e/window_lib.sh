@@ -3,7 +3,8 @@
 # a virtual X server of their own: their working directory, the golden
 # images, the processes stopped at the end (the program, a compositor, Xvfb),
 # failing with the program's stderr, X clients with a time limit, the
-# program's clean end, pixel comparison, typing a figure.
+# program's clean end, pixel comparison with the pictures a golden image
+# stands for, typing a figure.
 
 binary=$(realpath "$1")
 data=$(cd "$(dirname "$0")/../data" && pwd)
@@ -54,6 +55,42 @@ expect_clean_end() {
 
 differing_pixels() {
   compare -metric AE "$1" "$2" null: 2>&1 || true
+}
+
+# Prints the pictures the window may show for golden image $1, one a line:
+# the image itself and, where that screen waits with its cursor blinking,
+# the image with the cursor lit, so that a shot matches in either phase of
+# the blink. (Shots taken at a steady pace can keep step with the blinking
+# and catch only one phase for many seconds.) The entry form's cursor waits
+# in the entry field's first cell, row 10 column 53, on lines 6-7 of the
+# cell's 8, which are its pixel rows 10-13 of 14, in the cell's light grey.
+golden_pictures() {
+  echo "$data/$1.png"
+  if [ "$1" = entry_form ]; then
+    convert "$data/$1.png" \( -size 8x4 xc:'#AAAAAA' \) -geometry +416+136 -composite "$work/$1.lit.png"
+    echo "$work/$1.lit.png"
+  fi
+}
+
+# Makes the window's view of each picture of golden image $1 with command
+# $2 (given the picture and the file to write): $work/expected.0.png, the
+# image itself, and on.
+expected_pictures() {
+  local picture count=0
+  rm -f "$work"/expected.*.png
+  for picture in $(golden_pictures "$1"); do
+    "$2" "$picture" "$work/expected.$count.png"
+    count=$((count + 1))
+  done
+}
+
+# Whether shot $1 is exactly one of the expected pictures.
+shows_expected_picture() {
+  local expected
+  for expected in "$work"/expected.*.png; do
+    [ "$(differing_pixels "$1" "$expected")" = 0 ] && return 0
+  done
+  return 1
 }
 
 type_entry() {

@@ -56,45 +56,41 @@ shoot() {
 }
 
 
-# Waits up to $2 seconds for the window to show golden image $1 exactly.
+# Waits up to $2 seconds for the window to show golden image $1 exactly,
+# with the cursor lit or not.
 expect_picture() {
-  local name=$1 seconds=$2 deadline diff="" shot=0
-  expected_window "$data/$name.png" "$work/expected.png"
+  local name=$1 seconds=$2 deadline diff=""
+  expected_pictures "$name" expected_window
   deadline=$((SECONDS + seconds))
   while [ $SECONDS -le $deadline ]; do
     shoot "$geometry" "$work/shot.png"
-    diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
-    [ "$diff" = 0 ] && return
-    # Pauses of different lengths: shots a blink period apart would all
-    # catch the cursor lit (seen under the sanitizers, where a shot is slow).
-    shot=$((shot + 1))
-    sleep "0.$((shot % 4 + 1))"
+    shows_expected_picture "$work/shot.png" && return
+    sleep 0.2
   done
+  diff=$(differing_pixels "$work/shot.png" "$work/expected.0.png")
   mkdir -p "$failures"
   cp "$work/shot.png" "$failures/$name.shot.png"
-  cp "$work/expected.png" "$failures/$name.expected.png"
+  cp "$work/expected.0.png" "$failures/$name.expected.png"
   fail "$name: $diff pixels differ at $geometry (see $failures)"
 }
 
-# The cursor blinks: some shots show the form exactly, others differ from it
-# in no more pixels than one character cell covers. The pauses between shots
-# vary so that they cannot keep step with the blinking.
+# The cursor blinks: some shots show the form exactly without it, others
+# exactly with it lit. Random pauses between the shots, so that they cannot
+# keep step with the blinking.
 expect_blinking_cursor() {
-  local diff exact=0 lit=0 cell shot
-  expected_window "$data/entry_form.png" "$work/expected.png"
-  cell=$(((area_width / 80 + 1) * (area_height / 25 + 1)))
-  for shot in $(seq 0 23); do
+  local exact=0 lit=0
+  expected_pictures entry_form expected_window
+  for _ in $(seq 24); do
     shoot "$geometry" "$work/shot.png"
-    diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
-    if [ "$diff" = 0 ]; then
+    if [ "$(differing_pixels "$work/shot.png" "$work/expected.0.png")" = 0 ]; then
       exact=$((exact + 1))
-    elif [ "$diff" -le "$cell" ]; then
+    elif [ "$(differing_pixels "$work/shot.png" "$work/expected.1.png")" = 0 ]; then
       lit=$((lit + 1))
     else
-      fail "form: $diff pixels differ, more than a cursor ($cell)"
+      fail "form: $(differing_pixels "$work/shot.png" "$work/expected.0.png") pixels differ, and not only by the cursor"
     fi
     [ $exact -gt 0 ] && [ $lit -gt 0 ] && return
-    sleep "0.$((shot % 4))9"
+    sleep "0.$((RANDOM % 5))$((RANDOM % 10))"
   done
   fail "cursor not blinking: $exact shots without it, $lit with it"
 }

@@ -93,11 +93,15 @@ start_program() {
   program=$!
 }
 
+# Picture $1 scaled to the window's size in pixels ($size of the caller),
+# into file $2.
+sampled_to_window() { convert "$1" -sample "$size!" "$2"; }
+
 # Waits up to $3 seconds for the window, $2 (W x H pixels) on weston's
-# output, to show golden image $1 exactly.
+# output, to show golden image $1 exactly, with the cursor lit or not.
 expect_picture() {
   local name=$1 size=$2 seconds=$3 deadline found="" diff=""
-  convert "$data/$name.png" -sample "$size!" "$work/expected.png"
+  expected_pictures "$name" sampled_to_window
   deadline=$((SECONDS + seconds))
   while [ $SECONDS -le $deadline ]; do
     # The window: all that is not background.
@@ -105,14 +109,14 @@ expect_picture() {
     convert "$work/visible.png" -bordercolor "$background" -border 1 -trim +repage "$work/shot.png" 2>/dev/null
     found=$(identify -format '%wx%h' "$work/shot.png")
     if [ "$found" = "$size" ]; then
-      diff=$(differing_pixels "$work/shot.png" "$work/expected.png")
-      [ "$diff" = 0 ] && return
+      shows_expected_picture "$work/shot.png" && return
+      diff=$(differing_pixels "$work/shot.png" "$work/expected.0.png")
     fi
     sleep 0.2
   done
   mkdir -p "$failures"
   cp "$work/output.png" "$failures/wayland_$name.output.png"
-  cp "$work/expected.png" "$failures/wayland_$name.expected.png"
+  cp "$work/expected.0.png" "$failures/wayland_$name.expected.png"
   fail "$name: window of $found pixels, expected $size; ${diff:-all} pixels differ (see $failures)"
 }
 
