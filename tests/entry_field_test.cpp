@@ -14,6 +14,7 @@
 #include "console/testing.h"
 #include "console/text_screen.h"
 #include "support/screen_text.h"
+#include "support/key_lists.h"
 
 namespace {
 
@@ -44,17 +45,6 @@ struct FieldRun {
   std::string cells() { return row_text(run.screen(), 10, 53, 6); }
   int cursor_column() { return run.screen().column; }
 };
-
-std::vector<std::string> typed(const std::string& characters) {
-  std::vector<std::string> keys;
-  for (char c : characters) keys.emplace_back(1, c);
-  return keys;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Keys written as one string: characters stand for themselves, a name in
 // angle brackets for a key without a character. A table of plain strings

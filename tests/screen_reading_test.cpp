@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/web/reading_text.h"
 #include "flow/program.h"
+#include "support/key_lists.h"
 
 namespace {
 
@@ -18,17 +19,6 @@ ScreenReading reading_after(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) run.press(key);
   run.wait_until_idle();
   return read_screen(run.screen());
-}
-
-std::vector<std::string> typed(const std::string& characters) {
-  std::vector<std::string> keys;
-  for (char c : characters) keys.emplace_back(1, c);
-  return keys;
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 const std::string home = scan_key(scan_code::home);
