@@ -199,4 +199,26 @@ TEST(ImageChoice, OnlyAClearYesWithAPlausibleCellSizeGivesPixels) {
   }
 }
 
+// A cell of 4 to 64 pixels wide, at most 128 high, at least as high as wide
+// and at most three times as high: each limit reached, and passed by one
+// pixel with the other figures within theirs.
+TEST(ImageChoice, TheCellSizeIsBelievedUpToEachLimitAndDoubtedOnePixelBeyond) {
+  const struct {
+    CellSize cell;
+    bool believed;
+  } cases[] = {
+      {{8, 24}, true},   {{8, 25}, false},    // three times as high as wide
+      {{4, 12}, true},   {{3, 9}, false},     // narrowest
+      {{64, 64}, true},  {{65, 65}, false},   // widest
+      {{64, 128}, true}, {{64, 129}, false},  // highest
+      {{10, 10}, true},  {{10, 9}, false},    // square, and lower than wide
+  };
+  for (const auto& [cell, believed] : cases) {
+    const std::optional<ImageMode> told = believed ? std::optional<ImageMode>{{sixel, cell}} : std::nullopt;
+    TerminalAnswers answers;
+    answers.feed(vt340_answer);
+    EXPECT_EQ(image_mode(ImagePolicy::Ask, &answers, cell), told) << cell.width << " x " << cell.height;
+  }
+}
+
 }  // namespace
