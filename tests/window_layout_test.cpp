@@ -17,6 +17,11 @@ TEST(WindowLayout, FirstWindowIsTheLargest4To3SizeWithinSevenEighthsOfTheDesktop
       {{3840, 2110}, {2460, 1845}},
       {{1400, 1400}, {1224, 918}},  // square: the width decides
       {{365, 274}, {320, 240}},     // never below the smallest window
+      {{370, 278}, {320, 240}},     // the width one pixel short of a step more
+      {{371, 278}, {324, 243}},     // the first step above the smallest window
+      {{480, 360}, {420, 315}},     // lower than the smallest window is wide
+      {{486, 300}, {348, 261}},     // the height decides
+      {{400, 400}, {348, 261}},     // the width decides
       {{0, 0}, {640, 480}},         // desktop size unknown
       {{1920, 0}, {640, 480}},
   };
