@@ -76,6 +76,30 @@ TEST(ScreenReading, FollowsTheFieldThroughEditing) {
   }
 }
 
+// Every place the cursor can take in a full and in a part-filled field, in
+// both modes: on a character it is told by number, behind the figure not.
+TEST(ScreenReading, TellsTheCursorsPlaceOnEveryCharacterOfTheField) {
+  struct Case {
+    std::string figure;
+    bool inserting;
+  };
+  const Case cases[] = {{"1000", false}, {"1000", true}, {"123456", false}, {"123456", true}};
+  for (const auto& [figure, inserting] : cases) {
+    const std::string mode = inserting ? ", Einfügen" : ", Überschreiben";
+    std::vector<std::string> keys = typed(figure);
+    if (inserting) keys.push_back(insert);
+    const int length = static_cast<int>(figure.size());
+    for (int on = length + 1; on >= 1; --on) {
+      const std::string place = on <= length ? ", Schreibmarke auf Zeichen " + std::to_string(on) : "";
+      const std::string state = figure + place + mode;
+      const ScreenReading reading = reading_after(keys);
+      ASSERT_NE(reading.field_line(), nullptr) << state;
+      EXPECT_EQ(field_state(*reading.field_line()->field), state);
+      keys.push_back(left);
+    }
+  }
+}
+
 TEST(ScreenReading, ConfirmedFiguresStayAsLinesAndTheNextFieldIsAnnounced) {
   const ScreenReading first = reading_after(typed("1000"));
   const ScreenReading second = reading_after(typed("1000\r8"));
