@@ -3,6 +3,9 @@
 # Usage: install-deps.sh run|package|test|root-test (each takes the ones before it
 # too), web (only what the web page's build needs) or cross (what the cross
 # builds for other processors need, beside the test packages)
+# Works on Debian 12 and 13. A package in an *_if_available list is left out,
+# with a line in the log, where the release does not have it; the tests that
+# need it skip it and say so.
 set -euo pipefail
 
 run_packages=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev libncurses-dev zlib1g-dev console-setup-linux)
@@ -20,10 +23,12 @@ test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-
 # (setxkbmap).
 test_packages+=(weston x11-xkb-utils)
 # The terminals that show images, for the image test (foot under weston);
-# numpy reads its screenshots.
-test_packages+=(mlterm konsole foot python3-numpy)
-# clang and its libFuzzer runtime, for the key decoder's fuzz stage
-test_packages+=(clang-14 libclang-rt-14-dev)
+# numpy reads its screenshots. Debian 13 has no mlterm.
+test_packages+=(konsole foot python3-numpy)
+test_packages_if_available=(mlterm)
+# clang and its libFuzzer runtime, for the key decoder's fuzz stage: each
+# release's own version
+test_packages+=(clang libclang-rt-dev)
 # The package's AppStream check, and what shows how two builds differ
 test_packages+=(appstream diffoscope-minimal)
 
@@ -36,28 +41,48 @@ cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
 for arch in "${cross_architectures[@]}"; do cross_packages+=("libncurses-dev:$arch" "zlib1g-dev:$arch" "libstdc++6:$arch"); done
 
 packages=("${run_packages[@]}")
+packages_if_available=()
 case "${1:-run}" in
   run) ;;
   package) packages+=("${package_packages[@]}") ;;
-  test) packages+=("${package_packages[@]}" "${test_packages[@]}") ;;
-  root-test) packages+=("${package_packages[@]}" "${test_packages[@]}" debootstrap) ;;
+  test) packages+=("${package_packages[@]}" "${test_packages[@]}")
+    packages_if_available+=("${test_packages_if_available[@]}") ;;
+  root-test) packages+=("${package_packages[@]}" "${test_packages[@]}" debootstrap)
+    packages_if_available+=("${test_packages_if_available[@]}") ;;
   web) packages=("${web_packages[@]}") ;;
-  cross) packages+=("${package_packages[@]}" "${test_packages[@]}" "${cross_packages[@]}") ;;
+  cross) packages+=("${package_packages[@]}" "${test_packages[@]}" "${cross_packages[@]}")
+    packages_if_available+=("${test_packages_if_available[@]}") ;;
   *) echo "usage: install-deps.sh run|package|test|root-test|web|cross" >&2; exit 2 ;;
 esac
 
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+wanted=()
+for p in "${packages_if_available[@]}"; do installed "$p" || wanted+=("$p"); done
 # The terminal tests run the program in a single-byte German locale.
 need_locale=false
 [[ "${1:-run}" == *test ]] && ! locale -a 2>/dev/null | grep -qx de_DE && need_locale=true
-[ ${#missing[@]} -eq 0 ] && ! $need_locale && exit 0
+# Whether the release has a package is read from its package lists; where
+# there are none yet (a fresh container) they are fetched first.
+leave_out_what_release_lacks() {
+  local p release
+  release=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+  for p in "${wanted[@]}"; do
+    if apt-cache policy "$p" 2>/dev/null | grep -q 'Candidate: [^(]'; then
+      missing+=("$p")
+    else
+      echo "install-deps: $p left out: Debian $release does not have it" >&2
+    fi
+  done
+  wanted=()
+}
+compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null && leave_out_what_release_lacks
+[ ${#missing[@]} -eq 0 ] && [ ${#wanted[@]} -eq 0 ] && ! $need_locale && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: run as root, or install sudo, to get: ${missing[*]} (locale de_DE: $need_locale)" >&2; exit 1; }
+  command -v sudo >/dev/null || { echo "install-deps: run as root, or install sudo, to get: ${missing[*]} ${wanted[*]} (locale de_DE: $need_locale)" >&2; exit 1; }
   as_root=(sudo)
 fi
 # Another install may be running: wait for the package manager's locks
@@ -82,6 +107,12 @@ update_package_lists() {
   rm -f "$messages"
   return "$status"
 }
+lists_updated=false
+if [ ${#wanted[@]} -gt 0 ]; then
+  update_package_lists
+  lists_updated=true
+  leave_out_what_release_lacks
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   # The other architectures' packages come from the same mirror once dpkg
   # knows the architectures (this brings the host's libc6 to their version).
@@ -90,7 +121,7 @@ if [ ${#missing[@]} -gt 0 ]; then
       dpkg --print-foreign-architectures | grep -qx "$arch" || "${as_root[@]}" dpkg --add-architecture "$arch"
     done
   fi
-  update_package_lists
+  $lists_updated || update_package_lists
   "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 fi
 if $need_locale; then "${as_root[@]}" localedef -i de_DE -f ISO-8859-1 de_DE; fi

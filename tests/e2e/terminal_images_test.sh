@@ -10,7 +10,7 @@
 # geometry, shows the golden chart outside the text cells and the texts in
 # their cells; after "j" the form shows no trace of the chart, after "n" the
 # terminal is clean. Needs Xvfb, xdotool, ImageMagick, python3 with numpy,
-# xterm, mlterm, konsole, weston and foot.
+# xterm, konsole, weston and foot, and mlterm where the release has it.
 set -euo pipefail
 [ -n "${AUTOKOSTEN_E2E_DEBUG:-}" ] && set -x
 
@@ -91,7 +91,12 @@ start xterm_border xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm
   +sb -b 15 -bw 0 -geometry 80x26+0+0 -fa 'DejaVu Sans Mono' -fs 12 -e bash "$work/run.sh" xterm_border
 start xterm_small xterm -ti vt340 -xrm 'XTerm*decTerminalID: vt340' -xrm 'XTerm*numColorRegisters: 256' \
   +sb -bw 0 -geometry 80x26+900+0 -fa 'DejaVu Sans Mono' -fs 8 -e bash "$work/run.sh" xterm_small
-start mlterm mlterm -g 80x24+1500+0 -e bash "$work/run.sh" mlterm
+# Debian 13 has no mlterm.
+if command -v mlterm >/dev/null; then
+  start mlterm mlterm -g 80x24+1500+0 -e bash "$work/run.sh" mlterm
+else
+  echo "SKIP: mlterm is not installed"
+fi
 QT_QPA_PLATFORM=xcb start konsole konsole --geometry 1000x620+0+620 -e bash "$work/run.sh" konsole
 # foot is a Wayland terminal: weston's X11 back-end gives it a compositor
 # in a window of the virtual X server.
