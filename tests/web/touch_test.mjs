@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, outputDir, waitForPicture,
+  expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, openPage, outputDir, waitForPicture,
 } from './page_harness.mjs';
 
 const form = goldenPicture('entry_form');
@@ -21,6 +21,35 @@ const workedExampleTaps = [
   ['1', '5', '0', 'Pos1', 'Rechts', 'Einfg', '.'],    // 1.50, the point put in
   ['3', '0', '0', '0', 'Links', 'Entf'],              // 300
   ['2', '5', '0', 'Ende'],
+];
+
+// Every key of the pad once, with its key on the keyboard and the field or
+// the prompt it leaves: each step leaves a reading the one before did not.
+const padKeys = [
+  ['7', '7', 'Eingabefeld: 7, Überschreiben'],
+  ['4', '4', 'Eingabefeld: 74, Überschreiben'],
+  ['6', '6', 'Eingabefeld: 746, Überschreiben'],
+  ['Pos1', 'Home', 'Eingabefeld: 746, Schreibmarke auf Zeichen 1, Überschreiben'],
+  ['Rechts', 'ArrowRight', 'Eingabefeld: 746, Schreibmarke auf Zeichen 2, Überschreiben'],
+  ['Einfg', 'Insert', 'Eingabefeld: 746, Schreibmarke auf Zeichen 2, Einfügen'],
+  ['9', '9', 'Eingabefeld: 7946, Schreibmarke auf Zeichen 3, Einfügen'],
+  ['Links', 'ArrowLeft', 'Eingabefeld: 7946, Schreibmarke auf Zeichen 2, Einfügen'],
+  ['Entf', 'Delete', 'Eingabefeld: 746, Schreibmarke auf Zeichen 2, Einfügen'],
+  ['Ende', 'End', 'Eingabefeld: 746, Einfügen'],
+  ['Rücktaste', 'Backspace', 'Eingabefeld: 74, Einfügen'],
+  ['0', '0', 'Eingabefeld: 740, Einfügen'],
+  ['Eingabe', 'Enter', 'Eingabefeld: leer, Überschreiben'],
+  ['8', '8', 'Eingabefeld: 8, Überschreiben'],
+  ['.', '.', 'Eingabefeld: 8., Überschreiben'],
+  ['5', '5', 'Eingabefeld: 8.5, Überschreiben'],
+  ['Eingabe', 'Enter', 'Eingabefeld: leer, Überschreiben'],
+  ['1', '1', 'Eingabefeld: 1, Überschreiben'],
+  ['2', '2', 'Eingabefeld: 12, Überschreiben'],
+  ['Eingabe', 'Enter', 'Eingabefeld: leer, Überschreiben'],
+  ['3', '3', 'Eingabefeld: 3, Überschreiben'],
+  ['Eingabe', 'Enter', 'Eingabefeld: leer, Überschreiben'],
+  ['Eingabe', 'Enter', 'Neue Berechnung <J/N>?'],
+  ['J', 'j', 'Eingabefeld: leer, Überschreiben'],
 ];
 
 async function openTouchPage(browser, viewport, deviceScaleFactor, insets = null) {
@@ -144,6 +173,31 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
         await waitForPicture(page, 'blank', 1000);
         assert.equal(await page.locator('#keys').isHidden(), true, `${name}: keys after the end`);
         assert.deepEqual(page.errors, [], name);
+        await page.context().close();
+      }));
+    });
+
+  it('gives for each on-screen key what its key on the keyboard gives: every key of the pad once, "J" brings the form back, "Esc" ends',
+    async () => {
+      const touch = await openTouchPage(browser, { width: 390, height: 844 }, 3);
+      const keyboard = await openPage(browser, fileUrl);
+      const ways = [
+        ['tapped', touch, (name) => tap(touch, name)],
+        ['typed', keyboard, (name, key) => keyboard.keyboard.press(key)],
+      ];
+      await Promise.all(ways.map(async ([way, page, press]) => {
+        await page.waitForFunction(() => document.getElementById('reading').textContent.includes('Eingabefeld: leer'));
+        for (const [name, key, reading] of padKeys) {
+          await press(name, key);
+          // The prompt comes after the chart's animation.
+          await page.waitForFunction((text) => document.getElementById('reading').textContent.includes(text), reading,
+            { timeout: 10000 }).catch(async () => {
+            assert.fail(`${way} ${name}: ${reading} not in ${await page.locator('#reading').textContent()}`);
+          });
+        }
+        await press('Esc', 'Escape');
+        await page.locator('#ending').waitFor({ state: 'visible', timeout: 5000 });
+        assert.deepEqual(page.errors, [], way);
         await page.context().close();
       }));
     });
