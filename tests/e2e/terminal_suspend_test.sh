@@ -2,9 +2,12 @@
 # shellcheck source-path=SCRIPTDIR
 # Suspended and resumed, once or twice, and then ended by Ctrl+C, SIGTERM,
 # SIGHUP, SIGQUIT or a crash: the program still gives the terminal back with
-# its modes as the shell had them and the shell's screen as it left it.
+# its modes as the shell had them and the shell's screen as it left it; also
+# when poll() calls the terminal readable with nothing to read just before.
+# Usage: terminal_suspend_test.sh PROGRAM SPURIOUS_READY_PRELOAD
 set -euo pipefail
 binary=$(realpath "$1")
+spurious_ready=$(realpath "$2")
 # shellcheck source=terminal_tmux_lib.sh
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
@@ -28,6 +31,7 @@ suspend_and_resume() {
   wait_until "4 typed" field_is 10 "4-----" 54
   expected_screen=$(printf '$ %s\nvorher\n$ %s' "$setup_line" "$job_line")
   for round in $(seq "$rounds"); do
+    ${before_suspend:-}
     keys C-z
     wait_until "stopped ($round), the shell's screen back" stopped_in_shell
     stopped=$(tmux -L "$socket" capture-pane -p -J -S - | grep '^\[1\]+ *Stopped' | tail -n 1 | sed 's/ *$//')
@@ -62,4 +66,28 @@ for rounds in 1 2; do
     shell_has_terminal || fail "$what: cursor hidden or alternate screen still on"
   done
 done
+# The kernel now and then wakes the program's poll() with the terminal
+# readable and nothing to read, as the suspend character flushes the input.
+# A blocking read there would hold the program until the next key, Ctrl+Z
+# unheeded: the preload makes it happen before each Ctrl+Z.
+readable_reports() { grep -c 'spurious_ready:' "$work/stderr" || true; }
+more_readable_reports_than() { [ "$(readable_reports)" -gt "$1" ]; }
+terminal_readable_with_nothing_to_read() {
+  local before
+  before=$(readable_reports)
+  kill -s URG "$pid"
+  wait_until "poll() to call the terminal readable with nothing to read" more_readable_reports_than "$before"
+}
+# Short names, so that the shell's screen holds all it is to be compared
+# with; the address sanitizer's runtime must come first unless told otherwise.
+ln -s "$spurious_ready" "$work/spurious_ready.so"
+# shellcheck disable=SC2016
+program_prefix="env LD_PRELOAD=./spurious_ready.so ${ASAN_OPTIONS:+'ASAN_OPTIONS=$ASAN_OPTIONS:verify_asan_link_order=0' }"
+before_suspend=terminal_readable_with_nothing_to_read
+start_program_as_job
+wait_until "form" form_ready
+suspend_and_resume 2
+keys C-c
+expect_end_with_status 130
+wait_until "the shell's screen as the program found it (readable with nothing to read)" shell_screen_as_found
 echo "terminal suspend test passed"

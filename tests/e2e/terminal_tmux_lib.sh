@@ -2,7 +2,8 @@
 # Shared by the terminal end-to-end tests: the real program in an 80 x 25
 # tmux pane on a tmux server of its own, started from a small shell script
 # that records the terminal modes before and after, the exit status and the
-# program's pid. Sourced; expects $binary.
+# program's pid. Sourced; expects $binary. A job's command may start with
+# $program_prefix (say "env NAME=value ").
 #
 # Every failure says what was expected, what the screen showed instead (the
 # pane row by row, the cursor, the program's stderr) and ends the script:
@@ -143,7 +144,7 @@ launch() {
     # shellcheck disable=SC2034
     setup_line="ulimit -c 0; stty -a >stty_before; echo vorher"
     # shellcheck disable=SC2034
-    job_line="python3 $lib_dir/job_wrapper.py pid status stty_after stderr \"$binary\""
+    job_line="python3 $lib_dir/job_wrapper.py pid status stty_after stderr ${program_prefix:-}\"$binary\""
     tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 -c "$work" \
       "env HISTFILE=/dev/null PS1='$ ' bash --norc --noprofile -i"
     tmux -L "$socket" pipe-pane -O "cat >>$work/output"

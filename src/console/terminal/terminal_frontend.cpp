@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <initializer_list>
@@ -22,6 +21,7 @@
 #include "console/terminal/images/image_detection.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
+#include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_message.h"
 #include "console/terminal/terminal_picture.h"
@@ -258,6 +258,7 @@ int run_in_terminal(const std::function<void()>& program) {
     return 2;
   }
   TerminalSession session(STDIN_FILENO, STDOUT_FILENO, traits);
+  TerminalInput input(STDIN_FILENO);
   KeyDecoder decoder(traits.keys);
   KeyGate keys;
   // The feed before the program: its first change must already wake us.
@@ -285,7 +286,7 @@ int run_in_terminal(const std::function<void()>& program) {
     // While the terminal has not taken the last frame, the next one waits:
     // frames are coalesced however slowly the terminal reads.
     const bool output_waiting = session.output_waiting();
-    pollfd watched[] = {{STDIN_FILENO, POLLIN, 0},
+    pollfd watched[] = {{input.fd(), POLLIN, 0},
                         {session.event_fd(), POLLIN, 0},
                         {screen_changed.fd(), POLLIN, 0},
                         {session.output_fd(), static_cast<short>(output_waiting ? POLLOUT : 0), 0}};
@@ -317,14 +318,15 @@ int run_in_terminal(const std::function<void()>& program) {
       screen_changed.clear();
       frame_wanted(feed.at_rest() ? now : now + settle_time);
     }
+    // Readable may mean nothing to read (see TerminalInput).
+    std::optional<std::string> bytes;
     if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char bytes[4096];
-      const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) end_at_once(session, SIGHUP);  // the terminal went away
+      bytes = input.read();
+      if (!bytes) end_at_once(session, SIGHUP);  // the terminal went away
+    }
+    if (bytes && !bytes->empty()) {
       bool redraw = false;
-      const std::string typed_bytes =
-          presenter.read_answers(std::string_view(bytes, static_cast<std::size_t>(count)), now, redraw);
+      const std::string typed_bytes = presenter.read_answers(*bytes, now, redraw);
       if (redraw) frame_wanted(now);
       std::vector<std::string> typed = decoder.feed(typed_bytes, now);
       if (take_repaint_key(typed)) {

@@ -7,13 +7,9 @@
 
 #include <cerrno>
 
-namespace {
+#include "console/terminal/terminal_reopen.h"
 
-int open_again(int fd) {
-  char path[256];
-  if (ttyname_r(fd, path, sizeof path) != 0) return -1;
-  return open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
+namespace {
 
 long milliseconds_since(const timespec& start) {
   timespec now{};
@@ -43,7 +39,7 @@ std::size_t write_within(int fd, const char* data, std::size_t length, int milli
   return done;
 }
 
-TerminalOutput::TerminalOutput(int fd) : fd_(open_again(fd)), own_fd_(fd_ >= 0) {
+TerminalOutput::TerminalOutput(int fd) : fd_(open_terminal_again(fd, O_WRONLY)), own_fd_(fd_ >= 0) {
   if (!own_fd_) fd_ = fd;
 }
 
