@@ -21,7 +21,11 @@ gtest=/usr/src/googletest/googletest
 native_build=${1:-build-test}
 glyphs=$native_build/src/console/screen/cp437_glyphs.cpp
 [ -f "$glyphs" ] || { echo "test-wasm: $glyphs missing: build $native_build first (scripts/test.sh does)" >&2; exit 1; }
-library_sources=(src/console/*.cpp src/console/{numbers,text,screen,runtime}/*.cpp src/flow/cost_model.cpp "$glyphs")
+# The wake-up descriptors (wake_fd_*.cpp) are each one system's, and no
+# front-end of the page sleeps in poll().
+shopt -s extglob
+library_sources=(src/console/*.cpp src/console/{numbers,text,screen}/*.cpp src/console/runtime/!(wake_fd_*).cpp
+  src/flow/cost_model.cpp "$glyphs")
 test_sources=(tests/extended_float_test.cpp tests/number_text_test.cpp tests/cost_model_test.cpp)
 
 # Compiles side by side, as many at a time as there are processors; the
@@ -59,6 +63,8 @@ done
 rm -f "$out/console.a"
 emar rcs "$out/console.a" "${library_objects[@]}"
 # SINGLE_FILE: the loader that fetches a separate .wasm file does not run under this Node.
-em++ "${flags[@]}" -sSINGLE_FILE -sALLOW_MEMORY_GROWTH "${objects[@]}" "$out/console.a" -o "$out/number_tests.js"
+# The 5 MiB stack that emscripten gave up to 3.1.2x unless told: some tests
+# keep a whole screen model on it, and newer ones give 64 KiB.
+em++ "${flags[@]}" -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sTOTAL_STACK=5MB "${objects[@]}" "$out/console.a" -o "$out/number_tests.js"
 echo "test-wasm: long double here has $(em++ -dM -E -x c++ /dev/null | sed -n 's/^#define __LDBL_MANT_DIG__ //p') significand bits"
 node "$out/number_tests.js"
