@@ -5,9 +5,13 @@ add_executable(autokosten_page web_main.cpp)
 target_link_libraries(autokosten_page PRIVATE flow console_web autokosten_options)
 # The program waits on the page's one thread: each wait unwinds to the
 # browser and resumes later (asyncify). end_program's exception has to cross
-# such waits.
+# such waits. The run-time helpers page.js and page_bridge.cpp call are
+# named, as newer emscripten keeps only those; the stack is the 5 MiB older
+# ones gave, not the 64 KiB of newer ones.
 target_link_options(autokosten_page PRIVATE
   -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait_js]
+  -sEXPORTED_RUNTIME_METHODS=[stackSave,stackRestore,stackAlloc,lengthBytesUTF8,stringToUTF8,UTF8ToString]
+  -sTOTAL_STACK=5MB
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0
   --shell-file ${page_dir}/page.html --pre-js ${page_dir}/page.js)
 set_target_properties(autokosten_page PROPERTIES

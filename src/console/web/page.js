@@ -176,12 +176,14 @@ Module['page'] = (function () {
 
   // The screen's text as page_description (reading_text.h) gives it.
   function showReading(description) {
-    const [mode, ...lines] = description.split('\n');
-    keys.dataset.screen = mode;
+    // No rest elements: emscripten's optimiser (3.1.69) rejects them.
+    const lines = description.split('\n');
+    keys.dataset.screen = lines.shift();
     const blocks = [];
     let table = null;
     lines.forEach((line) => {
-      const [kind, ...parts] = line.split('\t');
+      const parts = line.split('\t');
+      const kind = parts.shift();
       if (kind === 'h' || kind === 'r') {
         if (kind === 'h') blocks.push(table = document.createElement('table'));
         const row = table.insertRow();
