@@ -15,7 +15,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 scripts/build-package.sh >/dev/null
 deb=$(ls build-package/autokosten_*.deb)
-tmp=$(mktemp -d)
+# On the build's own file system: CPack counts the directories' sizes as the
+# file system gives them into Installed-Size, so a package built again on
+# another (a tmpfs /tmp, as Debian 13 has) differs there.
+tmp=$(mktemp -d -p "$PWD/build-package")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "test-package: FAIL: $*" >&2; exit 1; }
 
@@ -77,8 +80,15 @@ desktop-file-validate "$tmp/root/usr/share/applications/autokosten.desktop" || f
 # AppStream: the metadata with its desktop entry and icons, as software
 # centres read them, without even a pedantic hint. Offline, as Debian builds
 # run: the screenshot is on the web only once a release is published.
+# AppStream before 1.0 (Debian 12) does not know the <developer> block that
+# 1.0 (Debian 13) wants in place of <developer_name>: that one hint is let
+# through there, and only there.
 appstreamcli validate-tree --pedantic --no-net "$tmp/root" >"$tmp/appstream" 2>&1 || true
-grep -Eq '^ *[EWIP]: |failed' "$tmp/appstream" && fail "AppStream metadata: $(cat "$tmp/appstream")"
+older_appstream_hint='^$'
+dpkg --compare-versions "$(dpkg-query -W -f='${Version}' appstream)" lt 1.0 &&
+  older_appstream_hint='^ *I: [^ ]+:[0-9]+: unknown-tag developer$'
+grep -Ev "$older_appstream_hint" "$tmp/appstream" | grep -Eq '^ *[EWIP]: |failed' &&
+  fail "AppStream metadata: $(cat "$tmp/appstream")"
 
 # The copyright file's licence is LICENSE's, word for word.
 awk '/^License: Expat$/ {text = ""; next} {text = text $0 "\n"} END {printf "%s", text}' \
