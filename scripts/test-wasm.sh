@@ -22,9 +22,10 @@ native_build=${1:-build-test}
 glyphs=$native_build/src/console/screen/cp437_glyphs.cpp
 [ -f "$glyphs" ] || { echo "test-wasm: $glyphs missing: build $native_build first (scripts/test.sh does)" >&2; exit 1; }
 # The wake-up descriptors (wake_fd_*.cpp) are each one system's, and no
-# front-end of the page sleeps in poll().
+# front-end of the page sleeps in poll(); its clock sleeps as POSIX's, not
+# as Windows' (*_windows.cpp).
 shopt -s extglob
-library_sources=(src/console/*.cpp src/console/{numbers,text,screen}/*.cpp src/console/runtime/!(wake_fd_*).cpp
+library_sources=(src/console/*.cpp src/console/{numbers,text,screen}/*.cpp src/console/runtime/!(wake_fd_*|*_windows).cpp
   src/flow/cost_model.cpp "$glyphs")
 test_sources=(tests/extended_float_test.cpp tests/number_text_test.cpp tests/cost_model_test.cpp)
 

@@ -1,8 +1,6 @@
 #include "console/runtime/clock.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <ctime>
 #include <numeric>
 
 namespace {
@@ -45,18 +43,6 @@ SteadyClock::SteadyClock() : start_(std::chrono::steady_clock::now()) {}
 ClockTime SteadyClock::now() { return std::chrono::steady_clock::now() - start_; }
 
 std::chrono::steady_clock::time_point SteadyClock::at(ClockTime when) const { return start_ + when; }
-
-// An absolute deadline on CLOCK_MONOTONIC (steady_clock's clock on Linux):
-// a late wake-up never shifts the next deadline.
-void SteadyClock::sleep_until(ClockTime when) {
-  const auto deadline = at(when).time_since_epoch();
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(deadline);
-  timespec ts{};
-  ts.tv_sec = static_cast<std::time_t>(seconds.count());
-  ts.tv_nsec = static_cast<long>((deadline - seconds).count());
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-  }
-}
 
 ClockTime VirtualClock::now() { return ClockTime{now_ns_.load()}; }
 

@@ -2,9 +2,7 @@
 
 #include <SDL.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/program_runner.h"
 #include "console/screen/screen_feed.h"
+#include "console/window/window_desktop.h"
 #include "console/window/window_destroyed.h"
 #include "console/window/window_display.h"
 #include "console/window/window_keys.h"
@@ -27,11 +26,6 @@ std::string& open_error() {
   return error;
 }
 
-bool set(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
 using Clock = std::chrono::steady_clock;
 // At most 60 frames a second while the screen changes. A change after a
 // quiet spell waits for the rest of what the program does at once (the
@@ -41,49 +35,6 @@ constexpr auto frame_interval = std::chrono::microseconds(1'000'000 / 60);
 constexpr auto settle_time = std::chrono::milliseconds(1);
 
 extern "C" void interrupted(int number) { end_by_signal(number); }
-
-// Only the desktops whose variables are set: left to itself SDL would try
-// the others (with complaints on stderr) and fall back to an invisible
-// off-screen display. A driver the user names in SDL_VIDEODRIVER wins.
-bool start_video(bool x11, bool wayland) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
-  // A calculator has no business keeping the screen saver away or turning
-  // the desktop's compositor off.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  // Signals end the program as in the terminal, not as a window close.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
-  // SDL's own text says the same in English.
-  std::string which;
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (set(variable)) which += std::string(which.empty() ? "" : ", ") + variable + "=" + std::getenv(variable);
-  open_error() = "die Anzeige (" + which + ") lässt sich nicht öffnen";
-  return false;
-}
-
-// Libraries under SDL write to stderr as they connect (libwayland about
-// XDG_RUNTIME_DIR, Mesa, ALSA): nothing there is for the user, who learns
-// from our own message when no window opens. Silenced while the window is
-// made; restored afterwards for anything later.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(dup(STDERR_FILENO)) {
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_;
-};
 
 // What a window event means to the program and the display.
 struct WindowEvents {
@@ -138,13 +89,15 @@ bool handle_event(const SDL_Event& event, WindowEvents& events) {
 
 std::optional<int> run_in_window(const std::function<void()>& program) {
   open_error().clear();
-  const bool x11 = set("DISPLAY");
-  const bool wayland = set("WAYLAND_DISPLAY");
-  if (!x11 && !wayland) return std::nullopt;
+  if (!desktop_present()) return std::nullopt;
   std::unique_ptr<WindowDisplay> display;
   {
     const QuietStderr quiet;
-    if (!start_video(x11, wayland)) return std::nullopt;
+    // A calculator has no business keeping the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Signals end the program as in the terminal, not as a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!start_desktop_video(open_error())) return std::nullopt;
     display = WindowDisplay::open(open_error());
   }
   if (!display) {
@@ -186,8 +139,10 @@ std::optional<int> run_in_window(const std::function<void()>& program) {
     bool changed = false;
     if (SDL_WaitEventTimeout(&event, timeout)) {
       do {
-        if (event.type == wake_event) changed = true;
-        else if (!handle_event(event, events)) close_at_once();
+        if (event.type == wake_event)
+          changed = true;
+        else if (!handle_event(event, events))
+          close_at_once();
       } while (SDL_PollEvent(&event));
     }
     const Clock::time_point now = Clock::now();

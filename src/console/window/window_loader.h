@@ -1,5 +1,7 @@
-// Opens the window when there is a display, through the window module
-// (window_module.h), which is loaded only then.
+// Opens the window when there is a display: on Linux through the window
+// module (window_module.h), which is loaded only then
+// (window_loader_module.cpp); on Windows the window is linked in
+// (window_loader_linked.cpp).
 #pragma once
 
 #include <functional>
