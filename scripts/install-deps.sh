@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs that are not there yet.
 # Usage: install-deps.sh run|package|test|root-test (each takes the ones before it
-# too), web (only what the web page's build needs) or cross (what the cross
-# builds for other processors need, beside the test packages)
+# too), web (only what the web page's build needs), cross (what the cross
+# builds for other processors need, beside the test packages) or windows
+# (what the Windows build and its test under wine need)
 # Works on Debian 12 and 13. A package in an *_if_available list is left out,
 # with a line in the log, where the release does not have it; the tests that
 # need it skip it and say so.
@@ -40,6 +41,13 @@ cross_architectures=(arm64 armhf)
 cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu g++-s390x-linux-gnu qemu-user)
 for arch in "${cross_architectures[@]}"; do cross_packages+=("libncurses-dev:$arch" "zlib1g-dev:$arch" "libstdc++6:$arch"); done
 
+# The Windows program: mingw-w64's compilers in the posix thread model, SDL2's
+# source package unpacked with dpkg-source; wine runs it, under Xvfb.
+# (wine64 is a package of its own on Debian 12; wine brings the 64-bit
+# loader itself where it is not.)
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev wine xvfb xdotool imagemagick python3)
+windows_packages_if_available=(wine64)
+
 packages=("${run_packages[@]}")
 packages_if_available=()
 case "${1:-run}" in
@@ -52,7 +60,9 @@ case "${1:-run}" in
   web) packages=("${web_packages[@]}") ;;
   cross) packages+=("${package_packages[@]}" "${test_packages[@]}" "${cross_packages[@]}")
     packages_if_available+=("${test_packages_if_available[@]}") ;;
-  *) echo "usage: install-deps.sh run|package|test|root-test|web|cross" >&2; exit 2 ;;
+  windows) packages+=("${windows_packages[@]}")
+    packages_if_available+=("${windows_packages_if_available[@]}") ;;
+  *) echo "usage: install-deps.sh run|package|test|root-test|web|cross|windows" >&2; exit 2 ;;
 esac
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

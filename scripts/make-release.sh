@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes what a release publishes, in build-dist/: the source archive of
 # the last commit, autokosten-<version>.tar.gz (the version of NEWS's newest
-# entry), the Debian package, and the screenshot the AppStream metadata
-# names, under the same path as in its address (screenshots/chart.png).
+# entry), the Debian package, the Windows program with the README and the
+# licence in autokosten-<version>-windows-x86_64.zip, and the screenshot the
+# AppStream metadata names, under the same path as in its address
+# (screenshots/chart.png).
 # Usage: make-release.sh [COMMIT]   (the archive's commit; default HEAD)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +17,12 @@ mkdir -p build-dist/screenshots
 git archive --format=tar.gz --prefix="$name/" -o "build-dist/$name.tar.gz" "$commit"
 cp "$deb" build-dist/
 cp build-package/packaging/screenshots/chart.png build-dist/screenshots/
+# The Windows program in a zip of its own, its files dated at the commit.
+scripts/build-windows.sh >/dev/null
+zip_dir=build-dist/windows/$name
+mkdir -p "$zip_dir"
+cp build-windows/autokosten.exe README.md LICENSE "$zip_dir/"
+touch -d "@$(git log -1 --format=%ct "$commit")" "$zip_dir"/*
+(cd build-dist/windows && python3 -m zipfile -c "../$name-windows-x86_64.zip" "$name")
+rm -rf build-dist/windows
 find build-dist -type f | sort
