@@ -60,30 +60,30 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
   const std::vector<AnswerCase> cases = {
       {"both answers in one read", {"\x1b[6;20;10t" + vt340_answer}, vt340_attributes, {{10, 20}}, "", ""},
       {"split inside the cell size", {"\x1b[6;2", "0;10t"}, {}, {{10, 20}}, "", ""},
-      // The decoder got the ESC and times it; the rest follows at once, and
-      // the decoder drops the sequence.
-      {"split after the ESC", {"\x1b", "[?62;4", "c"}, {{62, 4}}, {}, "\x1b[?62;4c", ""},
+      // A slow link's split: the ESC waits for what follows it.
+      {"split after the ESC", {"\x1b", "[?62;4", "c"}, {{62, 4}}, {}, "", ""},
+      {"split after ESC [ 6", {"\x1b[6", ";20;10t"}, {}, {{10, 20}}, "", ""},
       {"between typed keys", {"12\x1b[A" + vt340_answer + "3\r"}, vt340_attributes, {}, "12\x1b[A3\r", ""},
       {"a split key that cannot be an answer goes on at once", {"\x1b[1;"}, {}, {}, "\x1b[1;", ""},
       {"the start of an answer waits", {"4\x1b[?63;1"}, {}, {}, "4", "\x1b[?63;1"},
-      {"ESC and ESC [ go on: they may be keys", {"\x1b", "[", "A"}, {}, {}, "\x1b[A", ""},
+      {"a key split after ESC and ESC [ goes on whole", {"\x1b", "[", "A"}, {}, {}, "\x1b[A", ""},
+      {"Page Down split after ESC [ 6", {"\x1b[6", "~"}, {}, {}, "\x1b[6~", ""},
+      {"Escape right before an answer", {"\x1b", "\x1b[?62;4c"}, {{62, 4}}, {}, "\x1b", ""},
+      {"Alt+x split after the ESC", {"\x1b", "x"}, {}, {}, "\x1bx", ""},
+      {"a lone ESC at the end waits", {"7\x1b"}, {}, {}, "7", "\x1b"},
       {"secondary attributes are not ours", {"\x1b[>41;379;0c"}, {}, {}, "\x1b[>41;379;0c", ""},
       {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}, "\x1b[4;500;800t", ""},
       {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}, "\x1b[?63;x;4c\x1b[6;20t", ""},
       {"an endless sequence is given up", {endless, "4c"}, {}, {}, endless + "4c", ""},
       {"Konsole's answers", {konsole_answer}, {{62, 1, 4}}, {{8, 17}}, "", "", false, "Konsole 22.12.3", true},
       {"kitty's answer split", {"1\x1b_Gi=3", "1;OK\x1b", "\\2"}, {}, {}, "12", "", false, "", true},
-      // Its ESC went on alone: the decoder gets an empty string, never "31".
-      {"kitty's answer split after the ESC", {"\x1b", "_Gi=31;OK\x1b\\"}, {}, {}, "\x1b_\x1b\\", "", false, "",
-       true},
+      {"kitty's answer split after the ESC", {"\x1b", "_Gi=31;OK\x1b\\"}, {}, {}, "", "", false, "", true},
       {"kitty's protocol refused", {"\x1b_Gi=31;EINVAL:bad\x1b\\"}, {}, {}, "", ""},
       {"the sixel cursor mode known", {cursor_mode_known}, {}, {}, "", "", true},
       {"the sixel cursor mode unknown", {"\x1b[?8452;0$y"}, {}, {}, "", "", false},
       {"the version", {"1\x1bP>|XTerm(379)\x1b\\2"}, {}, {}, "12", "", false, "XTerm(379)"},
       {"the version split", {"\x1bP>|mlt", "erm(3.9.3)\x1b", "\\"}, {}, {}, "", "", false, "mlterm(3.9.3)"},
-      // Its ESC went on alone: the decoder gets an empty string, never "379".
-      {"the version split after the ESC", {"\x1b", "P>|XTerm(379)\x1b\\"}, {}, {}, "\x1bP\x1b\\", "", false,
-       "XTerm(379)"},
+      {"the version split after the ESC", {"\x1b", "P>|XTerm(379)\x1b\\"}, {}, {}, "", "", false, "XTerm(379)"},
       {"the start of the version waits", {"\x1bP>|XT"}, {}, {}, "", "\x1bP>|XT"},
   };
   for (const AnswerCase& c : cases) {
@@ -103,22 +103,18 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
 // The cursor shape's answer (DECRQSS) with the device attributes after it,
 // typed keys around them, split at every byte, the parts read 10 ms or a
 // whole second apart: the shape is read, the attributes counted, and
-// nothing of the answers becomes a key. Only a pause right after an ESC,
-// longer than the decoder waits, makes that ESC the Escape key: nothing
-// tells it from one.
+// nothing of the answers becomes a key, not even where the pause follows an
+// ESC, as on a slow link.
 TEST(TerminalAnswers, AnswersSplitAnywhereAndLateNeverBecomeKeys) {
   const std::string stream = "1\x1bP1$r4 q\x1b\\\x1b[?62;4c2";
   for (const auto pause : {std::chrono::milliseconds(10), std::chrono::milliseconds(1000)}) {
     for (std::size_t split = 1; split < stream.size(); ++split) {
-      const bool after_escape = stream[split - 1] == '\x1b' && stream[split] != '\\';
-      if (after_escape && pause > KeyDecoder::sequence_timeout) continue;
       TerminalAnswers answers;
       KeyDecoder decoder;
       const KeyDecoder::Clock::time_point start = KeyDecoder::Clock::now();
-      std::vector<std::string> keys = decoder.feed(answers.feed(stream.substr(0, split), start), start);
+      std::vector<std::string> keys = answers.keys(stream.substr(0, split), start, decoder);
       for (auto& key : decoder.expire(start + pause)) keys.push_back(key);
-      for (auto& key : decoder.feed(answers.feed(stream.substr(split), start + pause), start + pause))
-        keys.push_back(key);
+      for (auto& key : answers.keys(stream.substr(split), start + pause, decoder)) keys.push_back(key);
       for (auto& key : decoder.expire(start + pause + std::chrono::seconds(1))) keys.push_back(key);
       const std::string where = "split at " + std::to_string(split) + ", pause " + std::to_string(pause.count());
       EXPECT_EQ(answers.cursor_shape(), 4) << where;
@@ -126,6 +122,51 @@ TEST(TerminalAnswers, AnswersSplitAnywhereAndLateNeverBecomeKeys) {
       EXPECT_EQ(keys, (std::vector<std::string>{"1", "2"})) << where;
       EXPECT_EQ(answers.release(), "") << where;
     }
+  }
+}
+
+struct TimedRead {
+  int at_ms;
+  std::string bytes;
+};
+
+// An ESC that ends a read waits for the next byte, however late: the rest
+// of an answer is no key, an answer right behind it makes it Escape, and
+// what follows it later than the decoder waits for a key's rest leaves it
+// the Escape key it was.
+TEST(TerminalAnswers, AnEscapeEndingAReadWaitsForTheNextByte) {
+  const std::string escape = "\x1b";
+  const std::string left = std::string("\0K", 2);
+  const std::string answer = "\x1b[?62;4c";
+  const std::vector<std::pair<std::vector<TimedRead>, std::vector<std::string>>> cases = {
+      {{{0, "\x1b"}, {52, "[?62;4c"}}, {}},
+      {{{0, "\x1b"}, {400, "[?62;4c"}}, {}},
+      {{{0, "\x1b"}, {20, answer}}, {escape}},
+      {{{0, "\x1b"}, {1, "\x1b"}, {60, "[?62;4c"}}, {escape}},
+      {{{0, "\x1b"}, {60, answer + "\x1b"}, {120, "[?62;4c"}}, {escape}},
+      {{{0, "\x1b"}, {20, "[D"}}, {left}},
+      // The rest of a cursor key after its ESC timed out is dropped, as
+      // without answers.
+      {{{0, "\x1b"}, {300, "[D"}}, {escape}},
+      {{{0, "\x1b"}, {300, "\x1b[D"}}, {escape, left}},
+      {{{0, "\x1b"}, {300, "x"}}, {escape, "x"}},
+  };
+  for (const auto& [reads, expected] : cases) {
+    TerminalAnswers answers;
+    KeyDecoder decoder;
+    const KeyDecoder::Clock::time_point start = KeyDecoder::Clock::now();
+    std::vector<std::string> keys;
+    std::string where;
+    for (const TimedRead& read : reads) {
+      const auto at = start + std::chrono::milliseconds(read.at_ms);
+      for (auto& key : decoder.expire(at)) keys.push_back(key);
+      for (auto& key : answers.keys(read.bytes, at, decoder)) keys.push_back(key);
+      where += std::to_string(read.at_ms) + " ms: " + std::to_string(read.bytes.size()) + " bytes; ";
+    }
+    const auto end = start + std::chrono::seconds(2);
+    for (auto& key : decoder.feed(answers.release(), end)) keys.push_back(key);
+    for (auto& key : decoder.expire(end + std::chrono::seconds(1))) keys.push_back(key);
+    EXPECT_EQ(keys, expected) << where;
   }
 }
 

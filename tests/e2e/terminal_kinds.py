@@ -3,8 +3,8 @@
 # locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
 # backgrounds, a terminal whose type counts fewer colours than it shows, the
 # Linux console, a terminal that tells its cursor shape, terminals without
-# cursor addressing, a cursor key split across a slow link, and a terminal
-# that stops reading.
+# cursor addressing, a cursor key and the terminal's answers split across a
+# slow link, and a terminal that stops reading.
 import signal
 import subprocess
 import sys
@@ -221,6 +221,44 @@ def split_cursor_key():
     expect(False, "a pause of at most 45 ms in five tries (machine too busy)")
 
 
+def slow_link():
+    # The terminal's answers as a slow link relays them: each split right
+    # after an ESC, the rest 60 ms later, longer than a key's rest may take.
+    # None of it is a key: the program stays, and the form takes typing.
+    t = started(TERM="xterm-256color", LANG="C.UTF-8")
+    try:
+        t.wait_for("the cursor shape question", lambda: b"\x1bP$q q\x1b\\" in t.output)
+        for part in ("\x1b", "P1$r4 q\x1b\\\x1b", "[?62;4c"):
+            t.type(part)
+            time.sleep(0.06)
+        # Asked once the form is shown.
+        t.wait_for("the image question", lambda: b"\x1b_Gi=31" in t.output)
+        t.type("\x1b")
+        time.sleep(0.06)
+        t.type("[?62;4c")
+        t.wait_for("the form", lambda: form_shown(t))
+        t.type("7")
+        t.wait_for("7 alone in the field", lambda: t.row(10)[52:58] == "7-----")
+        expect(t.process.poll() is None, "still running after answers split behind their ESC")
+        end_with(t, "\x1b")
+    finally:
+        t.close()
+    # Escape typed 20 ms before the answer, itself split after its ESC:
+    # Escape ends the program.
+    t = started(TERM="xterm-256color", LANG="C.UTF-8")
+    try:
+        t.wait_for("the cursor shape question", lambda: b"\x1bP$q q\x1b\\" in t.output)
+        t.type("\x1bP1$r4 q\x1b\\\x1b[?62;4c")
+        t.wait_for("the image question", lambda: b"\x1b_Gi=31" in t.output)
+        for part in ("\x1b", "\x1b", "[?62;4c"):
+            t.type(part)
+            time.sleep(0.02)
+        seen = t.wait_exit()
+        expect(seen == 0, "Escape typed just before the answer ends with status 0", seen)
+    finally:
+        t.close()
+
+
 def terminal_that_stops_reading():
     # The chart's animation fills the terminal's buffer while nobody reads
     # it; a signal must still end the program at once.
@@ -251,5 +289,6 @@ sys.exit(run_tests([
     ("no cursor addressing", no_cursor_addressing),
     ("start-up messages", start_up_messages),
     ("split cursor key", split_cursor_key),
+    ("answers over a slow link", slow_link),
     ("terminal that stops reading", terminal_that_stops_reading),
 ]))

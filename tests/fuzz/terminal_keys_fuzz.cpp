@@ -94,13 +94,10 @@ std::string shown(const std::vector<std::string>& keys) {
 // What a terminal sends: a key's bytes, or an answer and what it says.
 struct Sent {
   std::string_view bytes;
-  // For an answer: how many of its first bytes it takes to tell it from a
-  // key (ESC [ ?, ESC [ 6 ;, ESC P).
-  std::size_t told_apart_after = 0;
+  bool is_answer = false;
   std::vector<int> attributes{};
   std::optional<CellSize> cell{};
   std::optional<int> cursor_shape{};
-  bool answer() const { return told_apart_after > 0; }
 };
 
 const Sent sendings[] = {
@@ -119,42 +116,41 @@ const Sent sendings[] = {
     {"\x1b[6;5~"},  // Ctrl+Page Down, which starts as a cell size answer does
     {"\x1b\x1b[B"},
     {"\x1b[[A"},
-    {"\x1b[?62;4;22c", 3, {62, 4, 22}},
-    {"\x1b[?1;2c", 3, {1, 2}},
-    {"\x1b[?64;1;2;4;6;9;15;18;21;22c", 3, {64, 1, 2, 4, 6, 9, 15, 18, 21, 22}},
-    {"\x1b[6;16;8t", 4, {}, CellSize{8, 16}},
-    {"\x1b[6;20;10t", 4, {}, CellSize{10, 20}},
-    {"\x1bP1$r2 q\x1b\\", 2, {}, {}, 2},
-    {"\x1bP0$r\x1b\\", 2},  // no cursor shape to tell
+    {"\x1b[?62;4;22c", true, {62, 4, 22}},
+    {"\x1b[?1;2c", true, {1, 2}},
+    {"\x1b[?64;1;2;4;6;9;15;18;21;22c", true, {64, 1, 2, 4, 6, 9, 15, 18, 21, 22}},
+    {"\x1b[6;16;8t", true, {}, CellSize{8, 16}},
+    {"\x1b[6;20;10t", true, {}, CellSize{10, 20}},
+    {"\x1bP1$r2 q\x1b\\", true, {}, {}, 2},
+    {"\x1bP0$r\x1b\\", true},  // no cursor shape to tell
 };
 
 // Each byte of `spelling` stands for one sending; past the table's length,
 // an answer comes late: each of its parts after a pause longer than the
-// Escape time, once it can be told from a key. (Until then it goes on to
-// the decoder, which times its ESC, or ESC [, as a key would be.)
+// Escape time, even right after its ESC.
 void check_answers_taken_out(std::string_view spelling, const std::vector<std::size_t>& sizes) {
   std::string sent, key_bytes;
   std::vector<bool> late_after;
   std::optional<std::vector<int>> attributes;
   std::optional<CellSize> cell;
   std::optional<int> cursor_shape;
-  bool behind_escape = false;
+  bool escape_last = false;
   for (unsigned char c : spelling) {
     const Sent& next = sendings[c % std::size(sendings)];
-    // Not right behind Escape: an answer whose ESC ends a read goes on to
-    // the decoder whole (the filter passes a lone ESC at once, for the
-    // decoder to time), and the decoder takes ESC ESC [ for Alt and a
-    // sequence it does not know, and drops the Escape key with it.
-    if (next.answer() && behind_escape) continue;
-    const bool late = next.answer() && (c / std::size(sendings)) % 2 == 1;
-    late_after.resize(sent.size() + next.told_apart_after, false);
+    // Not after Escape while no other key followed it: a pause would make
+    // Escape a key of its own, where the bytes read at once join it to the
+    // next key (ESC ESC [ B, ESC a).
+    const bool late = next.is_answer && !escape_last && (c / std::size(sendings)) % 2 == 1;
+    late_after.resize(sent.size() + 1, false);
     sent += next.bytes;
     late_after.resize(sent.size(), late);
-    if (!next.answer()) key_bytes += next.bytes;
+    if (!next.is_answer) {
+      key_bytes += next.bytes;
+      escape_last = next.bytes == "\x1b";
+    }
     if (!next.attributes.empty()) attributes = next.attributes;
     if (next.cell) cell = next.cell;
     if (next.cursor_shape) cursor_shape = next.cursor_shape;
-    behind_escape = next.bytes == "\x1b";
   }
   TerminalAnswers filter;
   AnswerReading reading{filter, late_after};

@@ -37,7 +37,7 @@ inline std::vector<std::string> keys_read_in_chunks(std::string_view bytes, cons
   for (std::size_t chunk = 0; at < bytes.size(); ++chunk) {
     const std::size_t n = std::min(std::max<std::size_t>(sizes[chunk % sizes.size()], 1), bytes.size() - at);
     const std::string_view read = bytes.substr(at, n);
-    take(answers != nullptr ? decoder.feed(answers->filter.feed(read, now), now) : decoder.feed(read, now));
+    take(answers != nullptr ? answers->filter.keys(read, now, decoder) : decoder.feed(read, now));
     at += n;
     const bool late = answers != nullptr && at < answers->late_after.size() && answers->late_after[at];
     now += late ? 2 * KeyDecoder::sequence_timeout : 1ms;

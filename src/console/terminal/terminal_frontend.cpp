@@ -13,6 +13,7 @@
 #include <string>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/program_runner.h"
@@ -102,16 +103,18 @@ class Presenter {
     asked_ = true;
   }
 
-  // The bytes read, less the terminal's answers, for the key decoder. Sets
-  // `redraw` when the answer came and everything must be drawn anew.
-  std::string read_answers(std::string_view bytes, Clock::time_point now, bool& redraw) {
-    if (!awaiting_answer_) return std::string(bytes);
-    if (now > answer_deadline_) return unanswered(redraw) + std::string(bytes);
-    std::string keys = answers_.feed(bytes, now);
+  // The keys `decoder` makes of the bytes read, less the terminal's
+  // answers. Sets `redraw` when the answer came and everything must be
+  // drawn anew.
+  std::vector<std::string> read_keys(std::string_view bytes, Clock::time_point now, KeyDecoder& decoder,
+                                     bool& redraw) {
+    if (!awaiting_answer_) return decoder.feed(bytes, now);
+    if (now > answer_deadline_) return decoder.feed(unanswered(redraw) + std::string(bytes), now);
+    std::vector<std::string> keys = answers_.keys(bytes, now, decoder);
     if (answers_.cursor_shape()) session_.restore_cursor_shape(*answers_.cursor_shape());
     if (answers_.attributes_answers() < questions_) return keys;
     awaiting_answer_ = false;
-    keys += answers_.release();
+    for (std::string& key : decoder.feed(answers_.release(), now)) keys.push_back(std::move(key));
     if (asked_ && !images_decided_) {
       images_decided_ = true;
       picture_.use_images(image_mode(policy_, &answers_, size_.cell));
@@ -326,9 +329,8 @@ int run_in_terminal(const std::function<void()>& program) {
     }
     if (bytes && !bytes->empty()) {
       bool redraw = false;
-      const std::string typed_bytes = presenter.read_answers(*bytes, now, redraw);
+      std::vector<std::string> typed = presenter.read_keys(*bytes, now, decoder, redraw);
       if (redraw) frame_wanted(now);
-      std::vector<std::string> typed = decoder.feed(typed_bytes, now);
       if (take_repaint_key(typed)) {
         presenter.redraw_all();
         frame_wanted(now);

@@ -53,9 +53,14 @@ namespace {
 
 // The parameters of an unfinished CSI sequence that can only be an answer
 // (no key sends ESC [ ?, nor ESC [ 6 ; other than Ctrl+Page Down, which
-// comes whole). ESC and ESC [ alone may be keys: the decoder judges them.
+// comes whole).
 bool answer_so_far(std::string_view parameters) {
   return starts_with(parameters, "?") || starts_with(parameters, "6;");
+}
+
+// Those, and the parameters so far that may still become one.
+bool may_become_answer(std::string_view parameters) {
+  return parameters.empty() || parameters == "6" || answer_so_far(parameters);
 }
 
 }  // namespace
@@ -67,10 +72,18 @@ std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now)
   // Whether the decoder still waits for the rest of what went on before (it
   // drops an unfinished sequence after its timeout).
   const bool decoder_waits = now - passed_at_ < KeyDecoder::sequence_timeout;
+  // An ESC kept back for longer than the decoder would have waited for the
+  // rest of a key: if it goes on, it goes alone, as the Escape key.
+  const bool escape_alone = held_escape_at_ && now - *held_escape_at_ >= KeyDecoder::sequence_timeout;
+  escape_key_at_.reset();
   // Passes on bytes [from, to) of pending_ that have not gone on before.
   const auto pass = [&](std::size_t from, std::size_t to) {
     from = std::max(from, passed_up_to);
     if (from >= to) return;
+    if (from == 0 && escape_alone) {
+      escape_key_at_ = held_escape_at_;
+      ++from;
+    }
     passed.append(pending_, from, to - from);
     passed_up_to = to;
     passed_at_ = now;
@@ -85,22 +98,14 @@ std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now)
     }
     pass(done, start);
     done = start;
-    if (start + 1 == pending_.size()) {  // a lone ESC so far, kept to read what follows
-      pass(start, pending_.size());
-      break;
-    }
+    if (start + 1 == pending_.size()) break;  // a lone ESC so far: the next byte tells
     if (pending_[start + 1] == 'P' || pending_[start + 1] == '_') {
       // A device control string or an application program command, to
-      // ESC \. Where the decoder waits for what follows its ESC, it gets an
-      // empty one, complete at once.
-      if (start < passed_up_to && start + 1 >= passed_up_to) {
-        if (decoder_waits) passed += pending_[start + 1] + std::string("\x1b\\");
-        passed_up_to = start + 2;
-      }
+      // ESC \.
       const std::size_t end = pending_.find("\x1b\\", start + 2);
       if (end == std::string::npos) {
         if (pending_.size() - start > longest_answer) {  // no answer of ours: the decoder drops it whole
-          if (start >= passed_up_to) pass(start, pending_.size());
+          pass(start, pending_.size());
           done = pending_.size();
         }
         break;
@@ -118,15 +123,16 @@ std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now)
     std::size_t end = start + 2;
     while (end < pending_.size() && pending_[end] >= 0x20 && pending_[end] <= 0x3F) ++end;
     const std::string_view body = std::string_view(pending_).substr(start + 2, end - start - 2);
-    // Once its ESC has gone on to the decoder, the rest of a sequence follows
-    // it while the decoder waits for it, so that the decoder sees it whole;
-    // the rest of an answer that comes later is kept from it.
+    // Once a sequence's start has gone on to the decoder (it could be no
+    // answer), its rest follows while the decoder waits for it, so that the
+    // decoder sees it whole; the rest of an answer that comes later is kept
+    // from it.
     const bool joins_decoder = start < passed_up_to && decoder_waits;
     if (end == pending_.size()) {
       if (body.size() > longest_answer) {
         pass(start, pending_.size());
         done = pending_.size();
-      } else if (joins_decoder || !answer_so_far(body)) {
+      } else if (joins_decoder || !may_become_answer(body)) {
         pass(start, pending_.size());
       }
       break;
@@ -136,13 +142,24 @@ std::string TerminalAnswers::feed(std::string_view bytes, Clock::time_point now)
   }
   pending_.erase(0, done);
   passed_ = passed_up_to > done ? passed_up_to - done : 0;
+  if (pending_ != "\x1b") held_escape_at_.reset();
+  else if (!held_escape_at_ || !bytes.empty()) held_escape_at_ = now;
   return passed;
+}
+
+std::vector<std::string> TerminalAnswers::keys(std::string_view bytes, Clock::time_point now, KeyDecoder& decoder) {
+  const std::string passed = feed(bytes, now);
+  std::vector<std::string> keys;
+  if (escape_key_at_) keys = decoder.feed("\x1b", *escape_key_at_);
+  for (std::string& key : decoder.feed(passed, now)) keys.push_back(std::move(key));
+  return keys;
 }
 
 std::string TerminalAnswers::release() {
   std::string kept = pending_.substr(passed_);
   pending_.clear();
   passed_ = 0;
+  held_escape_at_.reset();
   return kept;
 }
 

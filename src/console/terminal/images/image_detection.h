@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/terminal/images/sixel_image.h"
+#include "console/terminal/terminal_keys.h"
 
 // AUTOKOSTEN_GRAPHICS=kitty, =sixel or =blocks decides without asking.
 enum class ImagePolicy { Ask, Kitty, Sixel, Blocks };
@@ -48,12 +49,17 @@ class TerminalAnswers {
 
   // The bytes read, less the answers. The beginning of what can only be an
   // answer (ESC [ ? 6 3 ; ..., ESC P ..., ESC _ ...) is kept back until it
-  // is complete or turns out to be something else; ESC and ESC [ go on, the
-  // decoder times them. `now`: when they were read, to know whether the
-  // decoder still waits for the rest of what went on. Where a string's ESC
-  // went on alone, an empty string (ESC P ESC \) is made of it for the
-  // decoder.
+  // is complete or turns out to be something else. So are ESC, ESC [ and
+  // ESC [ 6 at the end of a read: a slow link may split an answer right
+  // after them, so the next byte decides; a key goes on whole. `now`: when
+  // they were read, to know whether the decoder still waits for the rest of
+  // what went on.
   std::string feed(std::string_view bytes, Clock::time_point now = {});
+
+  // The same bytes through `decoder`, and its keys: an ESC kept back longer
+  // than the decoder waits for a sequence was the Escape key, and reaches it
+  // at the time it was read, before what followed it.
+  std::vector<std::string> keys(std::string_view bytes, Clock::time_point now, KeyDecoder& decoder);
 
   // What is kept back, once no answer is awaited any more.
   std::string release();
@@ -82,6 +88,10 @@ class TerminalAnswers {
   std::string pending_;     // not yet read to the end
   std::size_t passed_ = 0;  // how much of it went on already
   Clock::time_point passed_at_{};
+  // When the ESC that pending_ starts with was read, while the next byte is
+  // awaited; and that of an ESC the last feed found to be Escape alone.
+  std::optional<Clock::time_point> held_escape_at_;
+  std::optional<Clock::time_point> escape_key_at_;
   std::optional<std::vector<int>> attributes_;
   std::optional<CellSize> cell_size_;
   int attributes_answers_ = 0;
