@@ -64,6 +64,27 @@ TEST_F(TerminalCanvasTest, ColoursAreSentWhenTheyChangeFromCellToCell) {
   EXPECT_EQ(update(), "\x1b[2;3H\x1b[38;2;255;255;85;48;2;0;0;0mx" + grey_on_black + "y");
 }
 
+// A blank's foreground is a thin side's beside it on the same background,
+// else it carries on the one before it: colour changes come only where the
+// picture needs them, never beside the frame's thin sides.
+TEST_F(TerminalCanvasTest, BlanksTakeTheColoursOfTheThinSidesBesideThem) {
+  update();
+  for (int c = 1; c <= screen_columns; ++c) view.cell(3, c) = {U' ', 0, 0};
+  view.cell(3, 2) = {U'\u258F', 6, 0};
+  view.cell(3, 79) = {U'\u2595', 6, 0};
+  view.cell(3, 10) = {U'A', 3, 0};
+  const std::string whole = update(true);
+  const std::size_t row_start = whole.find("\x1b[3;1H"), row_end = whole.find("\x1b[4;1H");
+  ASSERT_LT(row_start, row_end);
+  EXPECT_EQ(occurrences(whole.substr(row_start, row_end - row_start), "\x1b[38;"), 3u)
+      << "to the side's colour before it, to A's, to the side's before it";
+  EXPECT_EQ(update(), "");
+  // A side appears beside a blank that carried another colour: the blank is
+  // written again with the side's; blanks beside no side stay as they are.
+  view.cell(3, 40) = {U'\u2595', 14, 0};
+  EXPECT_EQ(update(), "\x1b[3;39H\x1b[38;2;255;255;85;48;2;0;0;0m \u2595 ");
+}
+
 TEST_F(TerminalCanvasTest, ModeSwitchRedrawsEverythingOnce) {
   update();
   const std::string whole = update(true);

@@ -2,7 +2,7 @@
 # pseudo-terminal of its own replayed through a VT emulator: a single-byte
 # locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
 # backgrounds, a terminal whose type counts fewer colours than it shows, the
-# Linux console, a terminal that tells its cursor shape, terminals without
+# cells beside the chart frame's thin sides, the Linux console, a terminal that tells its cursor shape, terminals without
 # cursor addressing, a cursor key and the terminal's answers split across a
 # slow link, and a terminal that stops reading.
 import signal
@@ -109,6 +109,36 @@ def under_reported_colours():
         end_with(t, "n")
     finally:
         t.close()
+
+
+def thin_frame_sides():
+    # PuTTY paints a cell's neighbour over its edge where their attributes
+    # differ, and the frame's sides (one-eighth blocks at the cell's edge)
+    # vanish. A blank beside them takes their attributes: only its
+    # background shows.
+    for term in ("xterm", "xterm-256color"):
+        t = started(TERM=term, LANG="C.UTF-8")
+        try:
+            chart_of(t)
+            sides = 0
+            for r in range(1, 26):
+                for c in range(1, 81):
+                    cell = t.cell(r, c)
+                    if cell.data not in "▏▕":
+                        continue
+                    sides += 1
+                    for n in (c - 1, c + 1):
+                        if not 1 <= n <= 80:
+                            continue
+                        other = t.cell(r, n)
+                        if other.data == " " and other.bg == cell.bg:
+                            expect((other.fg, other.bold) == (cell.fg, cell.bold),
+                                   f"TERM={term}: blank at {r},{n} with the attributes of the side at {r},{c}",
+                                   (other.fg, other.bold, cell.fg, cell.bold))
+            expect(sides >= 40, f"TERM={term}: the frame's sides drawn", sides)
+            end_with(t, "n")
+        finally:
+            t.close()
 
 
 def linux_console():
@@ -284,6 +314,7 @@ sys.exit(run_tests([
     ("single-byte locales", single_byte_locales),
     ("8 colours", eight_colours),
     ("colours a terminal type under-reports", under_reported_colours),
+    ("thin frame sides", thin_frame_sides),
     ("Linux console", linux_console),
     ("cursor shape given back", cursor_shape_given_back),
     ("no cursor addressing", no_cursor_addressing),

@@ -56,6 +56,38 @@ bool row_holds_text(const ScreenView& view, int r) {
   return false;
 }
 
+// The frame's sides: one pixel column at the cell's edge, which PuTTY
+// paints over with a neighbour that has other attributes.
+bool thin_side(char32_t glyph) { return glyph == U'\u258F' || glyph == U'\u2595'; }
+
+// A blank shows only its background, so its foreground is free: beside a
+// thin side on the same background it takes the side's, so the terminal
+// sees no change of attributes there; elsewhere it carries on that of the
+// cell before, which saves colour changes.
+void blend_blank_foregrounds(ScreenView& view) {
+  for (int r = 1; r <= screen_rows; ++r)
+    for (int c = 1; c <= screen_columns; ++c) {
+      TerminalCell& cell = view.cell(r, c);
+      if (cell.glyph != U' ') continue;
+      if (c < screen_columns && thin_side(view.cell(r, c + 1).glyph) &&
+          view.cell(r, c + 1).background == cell.background)
+        cell.foreground = view.cell(r, c + 1).foreground;
+      else if (c > 1 && view.cell(r, c - 1).background == cell.background)
+        cell.foreground = view.cell(r, c - 1).foreground;
+    }
+}
+
+// Whether cell (r, c) must be written again to show `now` where `before`
+// is shown: not for a blank whose foreground alone changed, unless it is
+// beside a thin side.
+bool must_write(const ScreenView& now, const ScreenView& before, int r, int c) {
+  const TerminalCell& cell = now.cell(r, c);
+  const TerminalCell& shown = before.cell(r, c);
+  if (cell == shown) return false;
+  if (cell.glyph != U' ' || shown.glyph != U' ' || cell.background != shown.background) return true;
+  return (c > 1 && thin_side(now.cell(r, c - 1).glyph)) || (c < screen_columns && thin_side(now.cell(r, c + 1).glyph));
+}
+
 bool cursor_on_row(const ScreenView& view, int r) { return view.cursor.visible && view.cursor.row == r; }
 
 // The rows a 24-row terminal shows, if it can show this view.
@@ -159,7 +191,9 @@ std::string TerminalCanvas::text_again(int first, int last) {
   return out;
 }
 
-std::string TerminalCanvas::update(const ScreenView& view, Placement placement, bool whole) {
+std::string TerminalCanvas::update(const ScreenView& given, Placement placement, bool whole) {
+  ScreenView view = given;
+  blend_blank_foregrounds(view);
   std::string out;
   const bool everything = whole || !shown_ || placement != placement_;
   if (everything) out += clear_terminal;
@@ -168,8 +202,12 @@ std::string TerminalCanvas::update(const ScreenView& view, Placement placement, 
   pen_.reset();
   at_.reset();
   for (int r = placement.first_row; r <= placement.last_row; ++r)
-    for (int c = 1; c <= screen_columns; ++c)
-      if (everything || view.cell(r, c) != shown_->cell(r, c)) write_cell(out, view, placement, r, c);
+    for (int c = 1; c <= screen_columns; ++c) {
+      if (everything || must_write(view, *shown_, r, c))
+        write_cell(out, view, placement, r, c);
+      else  // as the terminal has it, which may be another foreground
+        view.cell(r, c) = shown_->cell(r, c);
+    }
   set_alternate(out, false);
 
   const CursorView& cursor = view.cursor;
@@ -181,7 +219,8 @@ std::string TerminalCanvas::update(const ScreenView& view, Placement placement, 
       out += cursor_shape_sequence(style_.cursor_shapes, cursor.style);
       style_shown_ = cursor.style;
     }
-    const std::uint8_t colour = view.cell(cursor.row, cursor.column).foreground;
+    // The PC draws the cursor in the colour of the cell's own text.
+    const std::uint8_t colour = given.cell(cursor.row, cursor.column).foreground;
     if (style_.cursor_colour && cursor_colour_shown_ != colour) {
       out += cursor_colour_sequence(colour);
       cursor_colour_shown_ = colour;
