@@ -277,10 +277,14 @@ expect_end_with_status() {
   grep -q $'\e\[0 q' "$work/output" || fail "cursor shape not restored: no ESC [ 0 SP q in the program's output"
 }
 
+# A command that prints more than a screenful before the program starts (a
+# build, say) scrolls the shell's first line away: then only the line after
+# the end is looked for.
+prints_before_program=false
 screen_shows_shell() {
   local text
   text=$(screen_text)
-  grep -q '^vorher' <<<"$text" && grep -q '^nachher' <<<"$text" && return 0
+  { $prints_before_program || grep -q '^vorher' <<<"$text"; } && grep -q '^nachher' <<<"$text" && return 0
   expected="the shell's lines 'vorher' and 'nachher' on the normal screen" seen="no such lines"
   return 1
 }
