@@ -20,6 +20,7 @@ check_script="$(dirname "$0")/terminal_images_check.py"
 work=$(mktemp -d)
 failures="$PWD/terminal_images_test_output"
 xvfb=""
+foot_xvfb=""
 weston=""
 pids=()
 
@@ -30,6 +31,7 @@ cleanup() {
   for pid in "${pids[@]}"; do stop "$pid"; done
   [ -n "$weston" ] && stop "$weston"
   [ -n "$xvfb" ] && stop "$xvfb"
+  [ -n "$foot_xvfb" ] && stop "$foot_xvfb"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -71,7 +73,7 @@ else:
 PY
 cat >"$work/run.sh" <<SH
 python3 $work/cell.py >$work/\$1.cell.tmp && mv $work/\$1.cell.tmp $work/\$1.cell
-env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 "$binary" 2>$work/\$1.stderr
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_DEBUG LC_ALL=C.UTF-8 "$binary" 2>$work/\$1.stderr
 echo \$? >$work/\$1.status
 exec sleep 600
 SH
@@ -99,13 +101,22 @@ else
 fi
 QT_QPA_PLATFORM=xcb start konsole konsole --geometry 1000x620+0+620 -e bash "$work/run.sh" konsole
 # foot is a Wayland terminal: weston's X11 back-end gives it a compositor
-# in a window of the virtual X server.
+# in a window that fills an X server of its own, where the X focus never
+# moves (see focus below).
+declare -A display
+for name in "${names[@]}"; do display[$name]=$DISPLAY; done
+main_display=$DISPLAY main_xvfb=$xvfb
+start_xvfb 1000x640x24
+display[foot]=$DISPLAY foot_xvfb=$xvfb
+DISPLAY=$main_display xvfb=$main_xvfb
 wayland_socket="autokosten-images-$$-$RANDOM"
-weston --backend=x11-backend.so --socket="$wayland_socket" --width=1000 --height=640 --idle-time=0 \
-  >"$work/weston.log" 2>&1 &
+DISPLAY=${display[foot]} weston --backend=x11-backend.so --socket="$wayland_socket" --width=1000 --height=640 \
+  --idle-time=0 >"$work/weston.log" 2>&1 &
 weston=$!
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$wayland_socket" ] && break; sleep 0.05; done
-WAYLAND_DISPLAY=$wayland_socket start foot foot -o initial-window-size-chars=80x25 bash "$work/run.sh" foot
+# Its Wayland traffic in its log shows when it has the keyboard and each key
+# it got (see send below).
+WAYLAND_DEBUG=client WAYLAND_DISPLAY=$wayland_socket start foot foot -o initial-window-size-chars=80x25 bash "$work/run.sh" foot
 
 # wait_for CONDITION SECONDS WHAT [FILE]: FILE says why, on a timeout.
 wait_for() {
@@ -124,23 +135,53 @@ for i in "${!names[@]}"; do
   name=${names[$i]}
   search="--pid ${pids[$i]}"
   [ "$name" = foot ] && search="--class weston"
-  wait_for "window[$name]=\$(xdotool search --onlyvisible $search | tail -n 1); [ -n \"\${window[$name]}\" ]" 10 \
-    "no window of $name"
+  wait_for "window[$name]=\$(DISPLAY=${display[$name]} xdotool search --onlyvisible $search | tail -n 1);
+    [ -n \"\${window[$name]}\" ]" 10 "no window of $name"
 done
-xdotool windowmove "${window[foot]}" 0 1260
 
+# Weston drops a release and a press of one key that come at the same X time
+# (as the key's auto-repeat): in foot each key waits until foot has had it
+# pressed and released before the next goes.
+foot_keyboard() { grep -oE 'wl_keyboard@[0-9]+\.(enter|leave|key)\(.*' "$work/foot.log" || true; }
+foot_has_keyboard() { [[ $(foot_keyboard | grep -vE '\.key\(' | tail -n 1) == *.enter* ]]; }
+foot_keys() { foot_keyboard | grep -cE "\\.key\\(.*, $1\\)\$" || true; }
+focus() { xdotool windowfocus --sync "${window[$1]}"; }
+# Weston's X11 back-end now and then misses the X focus coming back to its
+# window, or coming to it at all: foot then had a keyboard leave and no
+# enter, and the keys typed next went nowhere. On its own server weston's
+# window keeps the focus it had from the start (the pointer's, as nothing
+# moves it); the pointer waits in a corner, off foot's window.
+DISPLAY=${display[foot]} xdotool mousemove 0 639
+wait_for foot_has_keyboard 10 "foot did not get the keyboard"
+# into_foot XDOTOOL-COMMAND KEY: one key, and foot has had it.
+into_foot() {
+  local before
+  before=$(foot_keys 1)
+  DISPLAY=${display[foot]} xdotool "$1" "$2"
+  foot_got_it() { [ "$(foot_keys 1)" -gt "$before" ] && [ "$(foot_keys 0)" -eq "$(foot_keys 1)" ]; }
+  wait_for foot_got_it 10 "foot did not get the key '$2'"
+}
 typed() {
-  xdotool windowfocus --sync "${window[$1]}"
-  xdotool type --delay 15 "$2"
+  local i
+  if [ "$1" = foot ]; then
+    for ((i = 0; i < ${#2}; i++)); do into_foot type "${2:i:1}"; done
+  else
+    focus "$1"
+    xdotool type --delay 15 "$2"
+  fi
 }
 press() {
-  xdotool windowfocus --sync "${window[$1]}"
-  xdotool key "$2"
+  if [ "$1" = foot ]; then
+    into_foot key "$2"
+  else
+    focus "$1"
+    xdotool key "$2"
+  fi
 }
 
 shoot() {
-  import -window root "$work/root.png"
-  eval "$(xdotool getwindowgeometry --shell "${window[$1]}")"
+  DISPLAY=${display[$1]} import -window root "$work/root.png"
+  eval "$(DISPLAY=${display[$1]} xdotool getwindowgeometry --shell "${window[$1]}")"
   # shellcheck disable=SC2153 # set by getwindowgeometry
   convert "$work/root.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$1.png"
 }
