@@ -19,6 +19,8 @@ stage=setup
 
 # shellcheck source=tests/e2e/xvfb_lib.sh
 . "$(dirname "$0")/xvfb_lib.sh"
+# shellcheck source=tests/e2e/time_factor.sh
+. "$(dirname "$0")/time_factor.sh"
 
 cleanup() {
   [ -n "$terminal" ] && stop "$terminal"
@@ -50,6 +52,17 @@ SH
 
 shoot() { import -window root "$work/shot.png"; }
 
+# within SECONDS COMMAND...: COMMAND succeeds within SECONDS of an idle
+# machine, tried every 0.1 s.
+within() {
+  local deadline=$((SECONDS + $(stretched "$1")))
+  shift
+  until "$@"; do
+    [ $SECONDS -le $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
 # How the cell at row $1, column $2 looks in the screenshot: "block R,G,B"
 # when the whole cell is of one colour, "underline R,G,B" when a pixel row
 # of its lowest quarter is mostly of one colour that its top row lacks.
@@ -79,17 +92,18 @@ else:
 PY
 }
 
+# Whether the cell at row $1, column $2 looks $3 in a new screenshot; what
+# it looked like in $look.
+cell_looks() {
+  shoot
+  look=$(cell_look "$1" "$2")
+  [ "$look" = "$3" ]
+}
+
 # The field's cursor blinks: some screenshot within two seconds shows it.
 # $1: what it must look like.
 expect_cursor_seen() {
-  local look
-  for _ in $(seq 14); do
-    shoot
-    look=$(cell_look 10 53)
-    [ "$look" = "$1" ] && return
-    sleep 0.15
-  done
-  fail "$stage: the field's cursor cell looks '$look', expected '$1'"
+  within 2 cell_looks 10 53 "$1" || fail "$stage: the field's cursor cell looks '$look', expected '$1'"
 }
 
 # Runs the program in the terminal that "$@" starts (its window at the
@@ -101,8 +115,7 @@ check_cursor_in() {
   rm -f "$work"/{size,status,stderr}
   "$@" -e bash "$work/run.sh" >"$work/terminal.log" 2>&1 &
   terminal=$!
-  for _ in $(seq 100); do [ -s "$work/size" ] && break; sleep 0.05; done
-  [ -s "$work/size" ] || fail "$1 did not start: $(cat "$work/terminal.log")"
+  within 5 test -s "$work/size" || fail "$1 did not start: $(cat "$work/terminal.log")"
   read -r rows columns x_pixels y_pixels <"$work/size"
   cell_width=$((x_pixels / columns)) cell_height=$((y_pixels / rows))
   # Without a window manager the window takes the keys, and draws its
@@ -112,20 +125,20 @@ check_cursor_in() {
 
   stage="$1_field"
   # The form is there once the field's last "-" is.
-  for _ in $(seq 100); do
-    shoot
-    [ "$(cell_look 10 58)" = other ] && break
-    sleep 0.1
-  done
+  within 10 cell_looks 10 58 other || fail "$stage: no form: the field's last cell looks '$look'"
   expect_cursor_seen "underline 170,170,170"
   echo "  $1: the field's underline cursor in light grey"
 
   stage="$1_end"
   xdotool key Escape
-  for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
+  within 5 test -s "$work/status" || true
   [ "$(cat "$work/status" 2>/dev/null)" = 0 ] || fail "$1: exit status '$(cat "$work/status" 2>/dev/null)' after Escape"
-  # Terminals blink twice a second where they blink: six screenshots over
-  # 1.5 s each show the terminal's own cursor after "nachher".
+  # The status comes before the shell's "nachher", and the cursor's cell
+  # under that line is blank until the terminal has drawn it (urxvt, loaded,
+  # took its time): the line first. Terminals blink twice a second where they
+  # blink: then six screenshots over 1.5 s each show the terminal's own
+  # cursor there.
+  within 5 cell_looks 2 1 other || fail "$1: no 'nachher' after the end: its first cell looks '$look'"
   for _ in $(seq 6); do
     shoot
     look=$(cell_look 3 1)

@@ -26,6 +26,8 @@ pids=()
 
 # shellcheck source=tests/e2e/xvfb_lib.sh
 . "$(dirname "$0")/xvfb_lib.sh"
+# shellcheck source=tests/e2e/time_factor.sh
+. "$(dirname "$0")/time_factor.sh"
 
 cleanup() {
   for pid in "${pids[@]}"; do stop "$pid"; done
@@ -118,9 +120,10 @@ for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$wayland_socket" ] && break; slee
 # it got (see send below).
 WAYLAND_DEBUG=client WAYLAND_DISPLAY=$wayland_socket start foot foot -o initial-window-size-chars=80x25 bash "$work/run.sh" foot
 
-# wait_for CONDITION SECONDS WHAT [FILE]: FILE says why, on a timeout.
+# wait_for CONDITION SECONDS WHAT [FILE]: FILE says why, on a timeout; the
+# seconds of an idle machine.
 wait_for() {
-  local deadline=$((SECONDS + $2))
+  local deadline=$((SECONDS + $(stretched "$2")))
   until eval "$1"; do
     [ $SECONDS -le $deadline ] || fail "timed out: $3${4:+: $(cat "$4" 2>/dev/null)}"
     sleep 0.1
@@ -210,7 +213,7 @@ worked_example() {
     entered[$name]=$(date +%s%N)
   done
   for name in "${names[@]}"; do
-    local deadline=$((SECONDS + 25))
+    local deadline=$((SECONDS + $(stretched 25)))
     until chart_shown "$name"; do
       [ $SECONDS -le $deadline ] || fail "$name: $(cat "$work/$name.check")"
       sleep 0.2

@@ -24,9 +24,8 @@ starts=0
 failed=""
 export LC_ALL=C.UTF-8 TERM=${TERM:-xterm-256color}
 unset DISPLAY WAYLAND_DISPLAY
-# Slower builds (the sanitizers) stretch the waits for things to happen, never
-# the pauses in which nothing may happen.
-time_factor=${AUTOKOSTEN_E2E_TIME_FACTOR:-1}
+# shellcheck source=tests/e2e/time_factor.sh
+source "$lib_dir/time_factor.sh"
 
 cleanup() {
   local status=$?
