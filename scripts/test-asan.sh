@@ -16,8 +16,4 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 # The sanitized program is slower to start and to draw.
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
-# Under the sanitizers some end-to-end tests have failed now and then (a
-# suspend not seen in time, also on an idle machine; a terminal's late exit
-# under load), not yet explained: a failing test runs up to twice more, and
-# its failures stay in the log.
-ctest --test-dir build-sanitize --output-on-failure --repeat until-pass:3 -j "$((2 * $(nproc)))"
+ctest --test-dir build-sanitize --output-on-failure -j "$((2 * $(nproc)))"

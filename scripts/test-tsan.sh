@@ -13,8 +13,4 @@ cmake --build build-tsan --target unit_tests autokosten autokosten_window spurio
 # Mesa's renderer is not instrumented: its races of its own are left out.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizer/tsan.supp"
 export AUTOKOSTEN_E2E_TIME_FACTOR=3
-# Under the sanitizers some end-to-end tests have failed now and then (a
-# suspend not seen in time, also on an idle machine; a terminal's late exit
-# under load), not yet explained: a failing test runs up to twice more, and
-# its failures stay in the log.
-ctest --test-dir build-tsan --output-on-failure --repeat until-pass:3 -j "$((2 * $(nproc)))"
+ctest --test-dir build-tsan --output-on-failure -j "$((2 * $(nproc)))"
