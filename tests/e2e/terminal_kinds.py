@@ -1,10 +1,12 @@
 # The terminal front-end in the terminals people run it in, each on a
 # pseudo-terminal of its own replayed through a VT emulator: a single-byte
-# locale (ISO-8859-1, ASCII), 8-colour terminals with and without bright
-# backgrounds, a terminal whose type counts fewer colours than it shows, the
-# cells beside the chart frame's thin sides, the Linux console, a terminal that tells its cursor shape, terminals without
-# cursor addressing, a cursor key and the terminal's answers split across a
-# slow link, and a terminal that stops reading.
+# locale (ISO-8859-1, ASCII), a terminal that answers nothing and knows no
+# UTF-8, 8-colour terminals with and without bright backgrounds, a terminal
+# whose type counts fewer colours than it shows, the cells beside the chart
+# frame's thin sides, the Linux console, a terminal that tells its cursor
+# shape, terminals without cursor addressing, a cursor key and the
+# terminal's answers split across a slow link, and a terminal that stops
+# reading.
 import signal
 import subprocess
 import sys
@@ -76,6 +78,31 @@ def visible(cell):
     if cell.data == " ":
         return cell.bg
     return f"character {cell.data!r}"
+
+
+def silent_terminal():
+    # Eterm (0.9.6) answers none of the questions and prints what it does not
+    # know of them, as this emulator does: nothing of them may stay on the
+    # screen past the frame that asked, also while the program waits for the
+    # answers in vain. It decodes no UTF-8 whatever the locale: Latin-1 goes
+    # to it, the lines through its line-drawing set.
+    t = started(TERM="Eterm", LANG="C.UTF-8", utf8=False)
+    try:
+        t.wait_for("the form's first field", lambda: "Strecke" in t.row(10))
+        traces = ("Gi=", "a=q", "f=24", "AAAA", "8452", "$p", "$q")
+        end = time.monotonic() + 3  # past the time the answers are waited for
+        while time.monotonic() < end:
+            t.pump(0.05)  # until the program has been quiet for 50 ms
+            left = [row for row in t.screen.display if any(trace in row for trace in traces)]
+            expect(not left, "no trace of a question on the screen", left)
+        expect(t.row(10).rstrip() == FIELD_ROW.format("ü"), "field row in Latin-1", repr(t.row(10)))
+        chart_of(t)
+        controls = sorted({b for b in t.output if 0x80 <= b < 0xA0})
+        expect(not controls, "no C1 control byte", controls)
+        expect(t.row(13)[25:45] == "─" * 20, "grid line from the line-drawing set", repr(t.row(13)))
+        end_with(t, "n")
+    finally:
+        t.close()
 
 
 def eight_colours():
@@ -312,6 +339,7 @@ def terminal_that_stops_reading():
 
 sys.exit(run_tests([
     ("single-byte locales", single_byte_locales),
+    ("a terminal that answers nothing", silent_terminal),
     ("8 colours", eight_colours),
     ("colours a terminal type under-reports", under_reported_colours),
     ("thin frame sides", thin_frame_sides),

@@ -178,6 +178,22 @@ std::string TerminalCanvas::cell_again(int r, int c) {
   return out;
 }
 
+std::string TerminalCanvas::ask(std::string_view question) {
+  if (!shown_) return std::string(question);
+  const int row = placement_.top;
+  std::string out = "\x1b[" + std::to_string(row + 1) + ";1H" + std::string(question);
+  // Beside the console the row is blank in the terminal's own colours.
+  out += "\x1b[0m\x1b[2K";
+  pen_.reset();
+  at_.reset();
+  for (int c = 1; c <= screen_columns; ++c) write_cell(out, *shown_, placement_, placement_.first_row, c);
+  set_alternate(out, false);
+  const CursorView& cursor = shown_->cursor;
+  if (cursor_on_ == true)
+    move_to(out, placement_.top + cursor.row - placement_.first_row, placement_.left + cursor.column - 1);
+  return out;
+}
+
 std::string TerminalCanvas::text_again(int first, int last) {
   std::string out;
   if (!shown_) return out;

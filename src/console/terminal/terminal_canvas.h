@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "console/terminal/terminal_capabilities.h"
@@ -70,6 +71,12 @@ class TerminalCanvas {
   // terminal sees, after which it draws everything anew (kitty redraws
   // nothing for an image alone).
   std::string cell_again(int r, int c);
+
+  // Bytes that ask the terminal `question` without leaving a trace: asked
+  // at the start of the console's first row, which is then written again,
+  // the cursor put back. A terminal that does not know the question prints
+  // part of it, on that row only (autowrap is off).
+  std::string ask(std::string_view question);
 
   // Bytes that write the text cells of console rows `first` to `last` of
   // the view shown last once more, after an image was drawn over them:

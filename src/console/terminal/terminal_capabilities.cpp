@@ -108,8 +108,10 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset) {
   // DECSCUSR even where the entry has no Ss (mlterm 3.9 measured).
   const bool xterm_like = starts_with_any(term, {"xterm", "tmux", "rxvt", "mlterm"});
   if (starts_with(term, "rxvt")) traits.default_cursor_shape = 2;
+  // Eterm (0.9.6) decodes no UTF-8 whatever the locale: it shows Latin-1.
+  const std::string shown_codeset = starts_with(term, "Eterm") ? "ISO-8859-1" : codeset;
   const auto finish = [&](AlternateCharset alternate) {
-    traits.charset = TerminalCharset(codeset, std::move(alternate));
+    traits.charset = TerminalCharset(shown_codeset, std::move(alternate));
     traits.blocks = richest_block_set(traits.charset, linux_console);
     return traits;
   };

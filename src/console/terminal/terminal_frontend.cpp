@@ -152,10 +152,11 @@ class Presenter {
     return answers_.release();
   }
 
-  // Each question ends with the device attributes, which every terminal
-  // answers: the answers come in with the keys.
+  // Each question ends with the device attributes, which nearly every
+  // terminal answers (one that answers nothing is given up on after
+  // answer_timeout): the answers come in with the keys.
   void ask(std::string_view question, Clock::time_point now) {
-    session_.write(std::string(question));
+    session_.write(picture_.ask(question));
     ++questions_;
     awaiting_answer_ = true;
     answer_deadline_ = now + answer_timeout;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/screen/screen_model.h"
 #include "console/terminal/images/image_screen.h"
@@ -25,6 +26,12 @@ class TerminalPicture {
   // clear and draw everything, as after a mode switch. Where the console
   // cannot be shown there, a notice instead (written once).
   std::string update(const ScreenModel& model, int rows, int columns, bool whole);
+
+  // Bytes that ask the terminal `question` where nothing it may print of it
+  // stays on the screen.
+  std::string ask(std::string_view question) {
+    return notice_shown_ ? std::string(question) : canvas_.ask(question);
+  }
 
   // Where the shell's next line should go once the program ends.
   std::string leave() const { return notice_shown_ ? std::string() : canvas_.leave(); }
