@@ -170,39 +170,49 @@ TEST(TerminalCanvas, CentredConsoleMovesEveryPosition) {
   EXPECT_TRUE(starts_with(canvas.update(view, {}, false), clear_all)) << "a new placement redraws";
 }
 
-// On 24 rows one row is left out while nothing that matters is lost.
-TEST(TerminalCanvas, TwentyFourRowsLeaveOutABlankLastRowOrAFirstRowWithoutText) {
+// On 24 or 23 rows one or two rows are left out while nothing that matters
+// is lost.
+TEST(TerminalCanvas, ShortTerminalsLeaveOutBlankLastRowsOrFirstRowsWithoutText) {
   ScreenView form;  // text mode: row 1 holds the title, row 25 is blank
   form.is_text.fill(true);
   form.cell(1, 31).glyph = U'M';
   ScreenView chart;  // graphics: row 1 only drawing, row 25 the bars' feet
   chart.cell(1, 2).glyph = U'▁';
   chart.cell(25, 10) = {U' ', 14, 14};
-  chart.cell(4, 7) = {U'2', 3, 0};
-  chart.is_text[3 * screen_columns + 6] = true;
+  chart.cell(2, 7) = {U'G', 3, 0};  // the headings
+  chart.is_text[1 * screen_columns + 6] = true;
   ScreenView both = chart;  // text on row 1 as well
   both.cell(1, 3) = {U'x', 7, 0};
   both.is_text[2] = true;
   ScreenView cursor_below = form;
   cursor_below.cursor = {true, 25, 1, CursorStyle::BlinkingUnderline};
 
+  ScreenView chart_text_at_the_foot = chart;
+  chart_text_at_the_foot.cell(25, 40) = {U'z', 7, 0};
+  chart_text_at_the_foot.is_text[24 * screen_columns + 39] = true;
+  ScreenView form_on_24 = form;  // a line on row 24
+  form_on_24.cell(24, 5) = {U'x', 7, 0};
+
   struct Case {
     const char* name;
     const ScreenView& view;
-    std::optional<Placement> placement;
+    std::optional<Placement> on_24, on_23;
     int needed;
   };
   const Case cases[] = {
-      {"form", form, Placement{0, 0, 1, 24}, 24},
-      {"chart", chart, Placement{0, 0, 2, 25}, 24},
-      {"text on both rows", both, std::nullopt, 25},
-      {"cursor on the last row", cursor_below, std::nullopt, 25},
+      {"form", form, Placement{0, 0, 1, 24}, Placement{0, 0, 1, 23}, 23},
+      {"chart", chart, Placement{0, 0, 2, 25}, Placement{0, 0, 2, 24}, 23},
+      {"text on both rows", both, std::nullopt, std::nullopt, 25},
+      {"cursor on the last row", cursor_below, std::nullopt, std::nullopt, 25},
+      {"chart with text on its last row", chart_text_at_the_foot, Placement{0, 0, 2, 25}, std::nullopt, 24},
+      {"form with text on row 24", form_on_24, Placement{0, 0, 1, 24}, std::nullopt, 24},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(place_console(c.view, 24, 80), c.placement) << c.name;
+    EXPECT_EQ(place_console(c.view, 24, 80), c.on_24) << c.name;
+    EXPECT_EQ(place_console(c.view, 23, 80), c.on_23) << c.name;
     EXPECT_EQ(rows_needed(c.view), c.needed) << c.name;
     EXPECT_TRUE(place_console(c.view, 25, 81)) << c.name;
-    EXPECT_FALSE(place_console(c.view, 23, 80)) << c.name;
+    EXPECT_FALSE(place_console(c.view, 22, 80)) << c.name;
     EXPECT_FALSE(place_console(c.view, 30, 79)) << c.name;
   }
 

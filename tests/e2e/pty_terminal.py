@@ -33,6 +33,7 @@ def expect(condition, what, seen=""):
 
 
 class Terminal:
+    # `binary`: the program, or a command line (a list) that runs it.
     def __init__(self, binary, env, rows=25, columns=80, utf8=True):
         self.rows, self.columns = rows, columns
         self.screen = pyte.Screen(columns, rows)
@@ -44,7 +45,7 @@ class Terminal:
         err_fd, self.stderr_path = tempfile.mkstemp(prefix="pty_terminal_")
         with os.fdopen(err_fd, "wb") as err:
             self.process = subprocess.Popen(
-                [binary], stdin=slave, stdout=slave, stderr=err, env=env,
+                binary if isinstance(binary, list) else [binary], stdin=slave, stdout=slave, stderr=err, env=env,
                 preexec_fn=self._take_terminal, close_fds=True)
         os.close(slave)
 

@@ -3,10 +3,11 @@
 # locale (ISO-8859-1, ASCII), a terminal that answers nothing and knows no
 # UTF-8, 8-colour terminals with and without bright backgrounds, a terminal
 # whose type counts fewer colours than it shows, the cells beside the chart
-# frame's thin sides, the Linux console, a terminal that tells its cursor
-# shape, terminals without cursor addressing, a cursor key and the
-# terminal's answers split across a slow link, and a terminal that stops
-# reading.
+# frame's thin sides, 80 x 23 (tmux in an 80 x 24 terminal), the Linux
+# console, a terminal that tells its cursor shape, terminals without cursor
+# addressing, a cursor key and the terminal's answers split across a slow
+# link, and a terminal that stops reading.
+import os
 import signal
 import subprocess
 import sys
@@ -166,6 +167,39 @@ def thin_frame_sides():
             end_with(t, "n")
         finally:
             t.close()
+
+
+def chart_on_23_rows(t, where):
+    # Console rows 2-24: the texts one row up, the first bar's front face.
+    t.wait_for(f"the form {where}", lambda: form_shown(t))
+    for figure in FIGURES:
+        t.type(figure + "\r")
+    t.wait_for(f"the chart and its prompt {where}", lambda: "Neue Berechnung <J/N>?" in t.row(8), seconds=20)
+    expect(t.row(3)[6:14] == " 2290 DM" and "600 DM" in t.row(3), f"amounts {where}", repr(t.row(3)))
+    expect(t.row(5)[6:12] == " 100 %" and "26.2 %" in t.row(5), f"shares {where}", repr(t.row(5)))
+    expect(visible(t.cell(14, 12)) in ("ffff55", "ffff5f"), f"the first bar's front {where}", visible(t.cell(14, 12)))
+    end_with(t, "n")
+
+
+def rows_23():
+    # tmux in a default 80 x 24 terminal leaves 80 x 23 (its status line
+    # takes a row); so does a plain terminal of 23 rows. The form never uses
+    # its last two rows; the chart leaves out the upper ends of its posts and
+    # the bars' feet.
+    t = started(TERM="xterm-256color", LANG="C.UTF-8", rows=23)
+    try:
+        chart_on_23_rows(t, "in a terminal of 23 rows")
+    finally:
+        t.close()
+    socket = f"autokosten-23-rows-{os.getpid()}"
+    t = Terminal(["tmux", "-L", socket, "-f", "/dev/null", "new-session", binary],
+                 environment(TERM="xterm-256color", LANG="C.UTF-8"), rows=24)
+    try:
+        t.wait_for("tmux's status line", lambda: "[0]" in t.row(24))
+        chart_on_23_rows(t, "in tmux in a terminal of 24 rows")
+    finally:
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+        t.close()
 
 
 def linux_console():
@@ -343,6 +377,7 @@ sys.exit(run_tests([
     ("8 colours", eight_colours),
     ("colours a terminal type under-reports", under_reported_colours),
     ("thin frame sides", thin_frame_sides),
+    ("80 x 23", rows_23),
     ("Linux console", linux_console),
     ("cursor shape given back", cursor_shape_given_back),
     ("no cursor addressing", no_cursor_addressing),

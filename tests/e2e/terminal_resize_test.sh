@@ -2,9 +2,10 @@
 # shellcheck source-path=SCRIPTDIR
 # A terminal too small for the console shows a notice with both sizes and
 # the way out; keys typed meanwhile wait until the console can be shown
-# again. 80 x 24 shows the form without its blank last row and the chart
-# without its first row, which holds only the posts' upper ends. Larger
-# terminals show the console centred.
+# again; the notice asks for 80 x 23, where the form fits without its two
+# blank last rows. 80 x 24 shows the form without its blank last row and the
+# chart without its first row, which holds only the posts' upper ends.
+# Larger terminals show the console centred.
 set -euo pipefail
 binary=$(realpath "$1")
 # shellcheck source=terminal_tmux_lib.sh
@@ -22,7 +23,7 @@ keys 4
 wait_until "4 typed" cells_are 10 53 58 "4-----"
 
 resize 60 20
-wait_until "notice in a small terminal" notice_shown "60 x 20" "80 x 24"
+wait_until "notice in a small terminal" notice_shown "60 x 20" "80 x 23"
 cursor_hidden || fail "the cursor over the notice"
 # Typed while the form cannot be seen: acts only once it is seen again.
 keys 2
@@ -30,7 +31,7 @@ resize 80 24
 wait_until "the form on 24 rows with the key typed while small" form_with_field "42----" 55
 row_is 22 "                  Jährliche Kraftfahrzeugsteuer   : ------ DM" || fail "the form fully redrawn"
 resize 60 20
-wait_until "notice again" notice_shown "60 x 20" "80 x 24"
+wait_until "notice again" notice_shown "60 x 20" "80 x 23"
 keys Escape
 holds_for 1 "the program waiting behind the notice" program_running
 resize 80 25
@@ -40,7 +41,7 @@ expect_end_with_status 0
 start_program
 wait_until "form" form_shown
 resize 70 30
-wait_until "notice in a narrow terminal" notice_shown "70 x 30" "80 x 24"
+wait_until "notice in a narrow terminal" notice_shown "70 x 30" "80 x 23"
 keys C-c
 # (The full end check compares the terminal's modes, its size included.)
 wait_until "program end" program_ended

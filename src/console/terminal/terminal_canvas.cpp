@@ -90,10 +90,26 @@ bool must_write(const ScreenView& now, const ScreenView& before, int r, int c) {
 
 bool cursor_on_row(const ScreenView& view, int r) { return view.cursor.visible && view.cursor.row == r; }
 
-// The rows a 24-row terminal shows, if it can show this view.
-std::optional<std::pair<int, int>> rows_for_24(const ScreenView& view) {
-  if (row_is_blank(view, screen_rows) && !cursor_on_row(view, screen_rows)) return std::pair{1, screen_rows - 1};
-  if (!row_holds_text(view, 1) && !cursor_on_row(view, 1)) return std::pair{2, screen_rows};
+// The console rows a terminal `short_by` rows too low shows, if it can
+// show this view: blank rows at the bottom first (the form never uses its
+// last two), else rows without text at the top (the chart's first holds
+// only the upper ends of its two posts); two rows short, a bottom row
+// without text may go too (the chart's last holds only the bars' feet).
+std::optional<std::pair<int, int>> rows_shown(const ScreenView& view, int short_by) {
+  const auto top_may_go = [&](int count) {
+    for (int r = 1; r <= count; ++r)
+      if (row_holds_text(view, r) || cursor_on_row(view, r)) return false;
+    return true;
+  };
+  const auto bottom_may_go = [&](int count, bool blank) {
+    for (int r = screen_rows - count + 1; r <= screen_rows; ++r)
+      if (cursor_on_row(view, r) || (blank ? !row_is_blank(view, r) : row_holds_text(view, r))) return false;
+    return true;
+  };
+  for (int top = 0; top <= short_by; ++top)
+    if (bottom_may_go(short_by - top, true) && top_may_go(top))
+      return std::pair{top + 1, screen_rows - (short_by - top)};
+  if (short_by == 2 && top_may_go(1) && bottom_may_go(1, false)) return std::pair{2, screen_rows - 1};
   return std::nullopt;
 }
 
@@ -103,13 +119,17 @@ std::optional<Placement> place_console(const ScreenView& view, int rows, int col
   if (columns < screen_columns) return std::nullopt;
   const int left = (columns - screen_columns) / 2;
   if (rows >= screen_rows) return Placement{(rows - screen_rows) / 2, left};
-  if (rows < screen_rows - 1) return std::nullopt;
-  const auto shown = rows_for_24(view);
+  if (rows < fewest_rows) return std::nullopt;
+  const auto shown = rows_shown(view, screen_rows - rows);
   if (!shown) return std::nullopt;
   return Placement{0, left, shown->first, shown->second};
 }
 
-int rows_needed(const ScreenView& view) { return rows_for_24(view) ? screen_rows - 1 : screen_rows; }
+int rows_needed(const ScreenView& view) {
+  for (int rows = fewest_rows; rows < screen_rows; ++rows)
+    if (rows_shown(view, screen_rows - rows)) return rows;
+  return screen_rows;
+}
 
 TerminalCanvas::TerminalCanvas(CanvasStyle style) : style_(std::move(style)) {}
 

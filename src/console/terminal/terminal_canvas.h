@@ -101,12 +101,16 @@ class TerminalCanvas {
   bool default_under_images_ = false;
 };
 
+// The fewest rows the console may be shown in.
+inline constexpr int fewest_rows = screen_rows - 2;
+
 // Where the console goes on a terminal of that size: centred where it fits
-// whole. On 24 rows one row is left out while nothing that matters is lost:
-// the last row while it is blank, else the first row while it holds no
-// text (the chart's first row holds only the upper ends of its two posts).
-// Nothing when the view cannot be shown.
+// whole. On 24 or 23 rows, one or two rows are left out while nothing that
+// matters is lost: blank rows at the bottom, rows without text at the top
+// (the chart's first row holds only the upper ends of its two posts), and
+// on 23 rows the chart's last row, which holds only the bars' feet. Nothing
+// when the view cannot be shown.
 std::optional<Placement> place_console(const ScreenView& view, int rows, int columns);
 
-// The rows the view needs: 24 where place_console can leave one out.
+// The rows the view needs: 23 or 24 where place_console can leave rows out.
 int rows_needed(const ScreenView& view);

@@ -79,8 +79,8 @@ class Presenter {
     if (traits.cursor_shapes == CursorShapes::Decscusr) ask(cursor_shape_question, Clock::now());
   }
 
-  // Large enough for the console on some screen (24 rows may do).
-  bool may_fit() const { return size_.rows >= screen_rows - 1 && size_.columns >= screen_columns; }
+  // Large enough for the console on some screen (23 rows may do).
+  bool may_fit() const { return size_.rows >= fewest_rows && size_.columns >= screen_columns; }
 
   // The notice stands instead of the picture: keys typed now must wait.
   bool picture_hidden() const { return picture_.notice_shown() || !may_fit(); }
