@@ -71,7 +71,7 @@ TEST(TerminalAnswers, PicksTheAnswersOutOfTheInputHoweverSplitAndPassesTheRestOn
       {"Escape right before an answer", {"\x1b", "\x1b[?62;4c"}, {{62, 4}}, {}, "\x1b", ""},
       {"Alt+x split after the ESC", {"\x1b", "x"}, {}, {}, "\x1bx", ""},
       {"a lone ESC at the end waits", {"7\x1b"}, {}, {}, "7", "\x1b"},
-      {"secondary attributes are not ours", {"\x1b[>41;379;0c"}, {}, {}, "\x1b[>41;379;0c", ""},
+      {"the secondary attributes split", {"\x1b[>0;13", "6;0c"}, {}, {}, "", ""},
       {"the window's size in pixels is not a cell", {"\x1b[4;500;800t"}, {}, {}, "\x1b[4;500;800t", ""},
       {"a malformed answer is no answer", {"\x1b[?63;x;4c\x1b[6;20t"}, {}, {}, "\x1b[?63;x;4c\x1b[6;20t", ""},
       {"an endless sequence is given up", {endless, "4c"}, {}, {}, endless + "4c", ""},
@@ -168,6 +168,13 @@ TEST(TerminalAnswers, AnEscapeEndingAReadWaitsForTheNextByte) {
     for (auto& key : decoder.expire(end + std::chrono::seconds(1))) keys.push_back(key);
     EXPECT_EQ(keys, expected) << where;
   }
+}
+
+TEST(TerminalAnswers, TheSecondaryAttributesAreRead) {
+  TerminalAnswers answers;
+  EXPECT_EQ(answers.feed("1\x1b[>0;136;0c2" + vt340_answer), "12");
+  EXPECT_EQ(answers.secondary_attributes(), (std::vector<int>{0, 136, 0}));
+  EXPECT_EQ(answers.attributes(), vt340_attributes);
 }
 
 TEST(TerminalAnswers, OnlyAValidCursorShapeAnswerCounts) {

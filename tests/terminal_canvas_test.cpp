@@ -327,14 +327,28 @@ TEST(TerminalColours, DepthFromTheTerminalInFront) {
       {{F::Other, "", false, 8, true}, ColourDepth::Colours16},  // TERM=xterm
       {{F::Other, "", false, 8}, ColourDepth::Colours8},
       {{F::Other, "", false, -1}, ColourDepth::Colours8},
+      {{F::Other, "", false, 8, false, true, true}, ColourDepth::TrueColour},  // TERM=mlterm
       // Inherited variables that do not fit the terminal in front.
       {{F::Screen, "truecolor", false, 8, true}, ColourDepth::Colours256},
       {{F::Screen, "", true, 256, true}, ColourDepth::Colours256},
       {{F::LinuxConsole, "truecolor", false, 8}, ColourDepth::Colours8},
+      {{F::Screen, "", false, 8, false, true, true}, ColourDepth::Colours256},  // mlterm's TERM inside screen
   };
   for (const auto& c : cases)
     EXPECT_EQ(choose_colour_depth(c.facts), c.depth)
         << static_cast<int>(c.facts.front) << " " << c.facts.colorterm << " " << c.facts.colours;
+}
+
+// Secondary device attributes as measured: only PuTTY's mean 24-bit colours.
+TEST(TerminalColours, DirectColoursFromTheSecondaryAttributes) {
+  const std::pair<std::vector<int>, bool> cases[] = {
+      {{0, 136, 0}, true},    // pterm 0.78
+      {{41, 379, 0}, false},  // xterm 379
+      {{24, 279, 0}, false},  // mlterm 3.9
+      {{1, 4000, 26}, false},  // kitty 0.26
+      {{0, 136}, false},
+  };
+  for (const auto& [attributes, direct] : cases) EXPECT_EQ(takes_direct_colours(attributes), direct) << attributes[1];
 }
 
 TEST(TerminalView, TextCellsShowTheirCodePage437Characters) {

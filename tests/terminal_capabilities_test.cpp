@@ -87,7 +87,7 @@ TEST_F(TerminalProbe, ColoursFollowTheTerminalInFront) {
 // terminals show; the bars' bright faces depend on it.
 TEST_F(TerminalProbe, KnownTerminalsGetTheColoursTheyShowWhateverTheirEntryCounts) {
   const std::pair<const char*, ColourDepth> cases[] = {
-      {"mlterm", ColourDepth::Colours256},   // colors#8
+      {"mlterm", ColourDepth::TrueColour},   // colors#8, and 24-bit exactly
       {"st", ColourDepth::Colours256},       // colors#8
       {"konsole", ColourDepth::Colours256},  // colors#8
       {"st-256color", ColourDepth::Colours256},

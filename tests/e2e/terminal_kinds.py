@@ -1,12 +1,12 @@
 # The terminal front-end in the terminals people run it in, each on a
 # pseudo-terminal of its own replayed through a VT emulator: a single-byte
 # locale (ISO-8859-1, ASCII), a terminal that answers nothing and knows no
-# UTF-8, 8-colour terminals with and without bright backgrounds, a terminal
-# whose type counts fewer colours than it shows, the cells beside the chart
-# frame's thin sides, 80 x 23 (tmux in an 80 x 24 terminal), the Linux
-# console, a terminal that tells its cursor shape, terminals without cursor
-# addressing, a cursor key and the terminal's answers split across a slow
-# link, and a terminal that stops reading.
+# UTF-8, 8-colour terminals with and without bright backgrounds, terminals
+# whose type counts fewer colours than they show (mlterm, PuTTY), the cells
+# beside the chart frame's thin sides, 80 x 23 (tmux in an 80 x 24
+# terminal), the Linux console, a terminal that tells its cursor shape,
+# terminals without cursor addressing, a cursor key and the terminal's
+# answers split across a slow link, and a terminal that stops reading.
 import os
 import signal
 import subprocess
@@ -122,9 +122,10 @@ def eight_colours():
 
 
 def under_reported_colours():
-    # mlterm's type counts 8 colours, but mlterm shows 256: at its default
-    # 80 x 24 the bars get their bright yellow and dark grey (pyte gives the
-    # fixed colours as RGB). On 24 rows the chart leaves out its first row.
+    # mlterm's type counts 8 colours, but mlterm shows 24-bit colours
+    # exactly: at its default 80 x 24 the bars get the EGA's bright yellow
+    # and dark grey (pyte gives them as RGB). On 24 rows the chart leaves out
+    # its first row.
     t = started(TERM="mlterm", LANG="C.UTF-8", rows=24)
     try:
         t.wait_for("the form", lambda: form_shown(t))
@@ -132,7 +133,7 @@ def under_reported_colours():
             t.type(figure + "\r")
         t.wait_for("the chart and its prompt", lambda: "Neue Berechnung <J/N>?" in t.row(8), seconds=20)
         faces = {"front": visible(t.cell(14, 12)), "side": visible(t.cell(14, 20))}
-        expected = {"front": "ffff5f", "side": "585858"}
+        expected = {"front": "ffff55", "side": "555555"}
         expect(faces == expected, f"faces of the first bar with TERM=mlterm: {expected}", faces)
         end_with(t, "n")
     finally:
@@ -199,6 +200,26 @@ def rows_23():
         chart_on_23_rows(t, "in tmux in a terminal of 24 rows")
     finally:
         subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+        t.close()
+
+
+def putty_colours():
+    # PuTTY (pterm 0.78) is reached as TERM=xterm, which counts 8 colours,
+    # and answers only the device attributes, the secondary ones as
+    # 0;136;0: it shows 24-bit colours exactly, and gets them once it has
+    # answered. The frame's brown stays brown, not its yellow.
+    t = started(TERM="xterm", LANG="C.UTF-8")
+    try:
+        t.wait_for("the cursor shape question", lambda: b"\x1bP$q q\x1b\\" in t.output)
+        t.type("\x1b[?6c")
+        t.wait_for("the image question", lambda: b"\x1b_Gi=31" in t.output)
+        t.type("\x1b[>0;136;0c\x1b[?6c")
+        chart_of(t)
+        faces = {"front": visible(t.cell(15, 12)), "side": visible(t.cell(15, 20)), "frame": t.cell(12, 2).fg}
+        expected = {"front": "ffff55", "side": "555555", "frame": "aa5500"}
+        expect(faces == expected, f"exact colours in PuTTY: {expected}", faces)
+        end_with(t, "n")
+    finally:
         t.close()
 
 
@@ -378,6 +399,7 @@ sys.exit(run_tests([
     ("colours a terminal type under-reports", under_reported_colours),
     ("thin frame sides", thin_frame_sides),
     ("80 x 23", rows_23),
+    ("PuTTY's colours", putty_colours),
     ("Linux console", linux_console),
     ("cursor shape given back", cursor_shape_given_back),
     ("no cursor addressing", no_cursor_addressing),

@@ -60,6 +60,8 @@ class TerminalCanvas {
   // colours when nothing shows.
   std::string leave() const;
 
+  void set_colour_depth(ColourDepth depth) { style_.depth = depth; }
+
   // Something else moved the terminal cursor (an image was drawn).
   void forget_cursor() { at_.reset(); }
 

@@ -104,6 +104,9 @@ TerminalTraits probe_terminal(int fd, const std::string& codeset) {
   traits.colours.bright_codes =
       starts_with_any(term, {"xterm", "rxvt", "screen", "tmux", "putty", "gnome", "vte"});
   traits.colours.fixed_colours = takes_fixed_colours(term);
+  // mlterm 3.9 draws ESC[38;2;0;170;170m as #00AAAA, though its entry
+  // counts 8 colours and its DECRQSS answer gives the 256-colour number.
+  traits.colours.direct_colours = starts_with(term, "mlterm");
   const bool linux_console = traits.colours.front == FrontTerminal::LinuxConsole;
   // DECSCUSR even where the entry has no Ss (mlterm 3.9 measured).
   const bool xterm_like = starts_with_any(term, {"xterm", "tmux", "rxvt", "mlterm"});

@@ -50,8 +50,15 @@ ColourDepth choose_colour_depth(const ColourFacts& facts) {
     case FrontTerminal::LinuxConsole: return fixed;
     case FrontTerminal::Other: break;
   }
-  if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.rgb_flag) return ColourDepth::TrueColour;
+  if (facts.colorterm == "truecolor" || facts.colorterm == "24bit" || facts.rgb_flag || facts.direct_colours)
+    return ColourDepth::TrueColour;
   return fixed;
+}
+
+bool takes_direct_colours(const std::vector<int>& secondary_attributes) {
+  // Measured: pterm 0.78 draws ESC[48;2;170;85;0m as #AA5500 and shows
+  // EGA brown as its yellow (#BBBB00) through the 8 colours of TERM=xterm.
+  return secondary_attributes == std::vector<int>{0, 136, 0};
 }
 
 int nearest_fixed_colour(Rgb colour) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/screen/picture.h"
 
@@ -25,9 +26,17 @@ struct ColourFacts {
   bool bright_codes = false;
   // One known to take the 256 colours of SGR 38;5 and 48;5 likewise.
   bool fixed_colours = false;
+  // One known to take 24-bit colours though neither its entry nor
+  // COLORTERM says so.
+  bool direct_colours = false;
 };
 
 ColourDepth choose_colour_depth(const ColourFacts& facts);
+
+// Whether the terminal that gave these secondary device attributes takes
+// 24-bit colours, whatever its type says: PuTTY (0;136;0), which is
+// reached as TERM=xterm.
+bool takes_direct_colours(const std::vector<int>& secondary_attributes);
 
 // The SGR sequence that sets both colours of the following cells to palette
 // colours 0-15. Both are always given, so the terminal's theme never shows.

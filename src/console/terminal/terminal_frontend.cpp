@@ -22,6 +22,7 @@
 #include "console/terminal/images/image_detection.h"
 #include "console/terminal/terminal_canvas.h"
 #include "console/terminal/terminal_capabilities.h"
+#include "console/terminal/terminal_colours.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_message.h"
@@ -69,9 +70,9 @@ class Presenter {
   Presenter(TerminalSession& session, ScreenFeed& feed, const TerminalTraits& traits)
       : session_(session),
         feed_(feed),
-        picture_({choose_colour_depth(traits.colours), traits.cursor_shapes, traits.charset,
-                  !traits.cursor_colour_reset.empty()},
-                 block_rules(traits.blocks, traits.charset, choose_colour_depth(traits.colours) != ColourDepth::Colours8)),
+        depth_(choose_colour_depth(traits.colours)),
+        picture_({depth_, traits.cursor_shapes, traits.charset, !traits.cursor_colour_reset.empty()},
+                 block_rules(traits.blocks, traits.charset, depth_ != ColourDepth::Colours8)),
         model_(std::make_unique<ScreenModel>()) {
     if (policy_ == ImagePolicy::Sixel || policy_ == ImagePolicy::Kitty)
       picture_.use_images(image_mode(policy_, nullptr, size_.cell));
@@ -118,6 +119,12 @@ class Presenter {
     if (asked_ && !images_decided_) {
       images_decided_ = true;
       picture_.use_images(image_mode(policy_, &answers_, size_.cell));
+      // PuTTY shows exact colours, whatever its type says (where that has
+      // bright ones: the blocks stay as they are).
+      const auto& secondary = answers_.secondary_attributes();
+      if (secondary && takes_direct_colours(*secondary) &&
+          (depth_ == ColourDepth::Colours16 || depth_ == ColourDepth::Colours256))
+        picture_.use_colour_depth(ColourDepth::TrueColour);
       // Drawn anew in any case: a terminal that does not know one of the
       // questions may have printed part of it.
       whole_ = true;
@@ -185,6 +192,7 @@ class Presenter {
  private:
   TerminalSession& session_;
   ScreenFeed& feed_;
+  const ColourDepth depth_;  // as the terminal's type and the environment tell
   TerminalPicture picture_;
   std::unique_ptr<ScreenModel> model_;
   TerminalSize size_ = terminal_size();

@@ -22,6 +22,12 @@ class TerminalPicture {
   void use_images(std::optional<ImageMode> mode);
   bool uses_images() const { return image_.has_value(); }
 
+  // Colours of that depth from now on. The next update redraws everything.
+  void use_colour_depth(ColourDepth depth) {
+    canvas_.set_colour_depth(depth);
+    forget();
+  }
+
   // Bytes that show `model` on a terminal of `rows` x `columns`. `whole`:
   // clear and draw everything, as after a mode switch. Where the console
   // cannot be shown there, a notice instead (written once).

@@ -52,10 +52,10 @@ ImagePolicy image_policy(const ImageEnvironment& environment) {
 namespace {
 
 // The parameters of an unfinished CSI sequence that can only be an answer
-// (no key sends ESC [ ?, nor ESC [ 6 ; other than Ctrl+Page Down, which
-// comes whole).
+// (no key sends ESC [ ? or ESC [ >, nor ESC [ 6 ; other than Ctrl+Page
+// Down, which comes whole).
 bool answer_so_far(std::string_view parameters) {
-  return starts_with(parameters, "?") || starts_with(parameters, "6;");
+  return starts_with(parameters, "?") || starts_with(parameters, ">") || starts_with(parameters, "6;");
 }
 
 // Those, and the parameters so far that may still become one.
@@ -171,6 +171,12 @@ bool TerminalAnswers::take(std::string_view sequence) {
     if (!values) return false;
     attributes_ = std::move(values);
     ++attributes_answers_;
+    return true;
+  }
+  if (final_byte == 'c' && starts_with(sequence, ">")) {
+    auto values = numbers(sequence.substr(1));
+    if (!values) return false;
+    secondary_attributes_ = std::move(values);
     return true;
   }
   if (final_byte == 't' && starts_with(sequence, "6;")) {

@@ -30,11 +30,12 @@ ImagePolicy image_policy(const ImageEnvironment& environment);
 // A one-pixel image kitty's way (a=q: checked, neither kept nor shown), the
 // sixel cursor mode (DECRQM 8452: the cursor stays on an image's last row,
 // so an image may reach the terminal's last row without scrolling it), the
-// cell size (CSI 16 t), the terminal's name and version (XTVERSION), then
-// the primary device attributes, which every terminal answers: once those
-// are in, so is any other answer.
+// cell size (CSI 16 t), the terminal's name and version (XTVERSION), its
+// secondary device attributes (which tell PuTTY, and its colours), then the
+// primary device attributes, which nearly every terminal answers: once
+// those are in, so is any other answer.
 inline constexpr std::string_view image_question =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?8452$p\x1b[16t\x1b[>0q\x1b[c";
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?8452$p\x1b[16t\x1b[>0q\x1b[>c\x1b[c";
 
 // The cursor's shape (DECRQSS for DECSCUSR), then the primary device
 // attributes: once those are in, a terminal that had an answer gave it.
@@ -66,6 +67,8 @@ class TerminalAnswers {
 
   // The parameters of the primary device attributes, once they came.
   const std::optional<std::vector<int>>& attributes() const { return attributes_; }
+  // Those of the secondary device attributes.
+  const std::optional<std::vector<int>>& secondary_attributes() const { return secondary_attributes_; }
   const std::optional<CellSize>& cell_size() const { return cell_size_; }
   // How many times the device attributes came: one per question asked.
   int attributes_answers() const { return attributes_answers_; }
@@ -93,6 +96,7 @@ class TerminalAnswers {
   std::optional<Clock::time_point> held_escape_at_;
   std::optional<Clock::time_point> escape_key_at_;
   std::optional<std::vector<int>> attributes_;
+  std::optional<std::vector<int>> secondary_attributes_;
   std::optional<CellSize> cell_size_;
   int attributes_answers_ = 0;
   std::optional<int> cursor_shape_;
