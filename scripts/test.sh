@@ -6,8 +6,8 @@
 # terminal's key decoder for 30 seconds, and checks the Debian package, the
 # build without the window (as Release), the number tests as WebAssembly
 # under Node.js and on other processors under qemu-user (with the program
-# and its package for arm64 and armhf), and the web page in headless
-# Chromium.
+# and its package for arm64 and armhf), the Windows program and its number
+# tests under wine, and the web page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step's time in the log, to see where the time goes: before each
@@ -50,4 +50,5 @@ fuzz_status=0
 wait "$fuzz" || fuzz_status=$?
 cat build-fuzz/test-fuzz.out
 [ "$fuzz_status" -eq 0 ]
+scripts/test-windows.sh build-test
 scripts/test-web.sh

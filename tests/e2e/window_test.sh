@@ -10,6 +10,8 @@ set -eEuo pipefail
 
 # shellcheck source=tests/e2e/window_lib.sh
 . "$(dirname "$0")/window_lib.sh" "$1"
+# shellcheck source=tests/e2e/x11_window_lib.sh
+. "$(dirname "$0")/x11_window_lib.sh"
 
 for image in entry_form worked_example_chart; do
   [ -f "$data/$image.png" ] || fail "missing golden image $data/$image.png"
@@ -29,49 +31,6 @@ start_program() {
     sleep 0.05
   done
   [ -n "$window" ] || fail "no window appeared; stderr: $(cat "$work/stderr")"
-}
-
-
-# The window's place on the screen and its 4:3 picture area, centred.
-measure_window() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  if [ $((WIDTH * 3 / 4)) -le "$HEIGHT" ]; then
-    area_width=$WIDTH area_height=$((WIDTH * 3 / 4))
-  else
-    area_width=$((HEIGHT * 4 / 3)) area_height=$HEIGHT
-  fi
-  geometry="${WIDTH}x${HEIGHT}+${X}+${Y}"
-}
-
-# The golden image as the window must show it at its present size.
-expected_window() {
-  measure_window
-  convert "$1" -sample "${area_width}x${area_height}!" -background black -gravity northwest \
-    -extent "${WIDTH}x${HEIGHT}-$(((WIDTH - area_width) / 2))-$(((HEIGHT - area_height) / 2))" "$2"
-}
-
-shoot() {
-  import -window root "$work/root.png"
-  convert "$work/root.png" -crop "$1" +repage "$2"
-}
-
-
-# Waits up to $2 seconds for the window to show golden image $1 exactly,
-# with the cursor lit or not.
-expect_picture() {
-  local name=$1 seconds=$2 deadline diff=""
-  expected_pictures "$name" expected_window
-  deadline=$((SECONDS + seconds))
-  while [ $SECONDS -le $deadline ]; do
-    shoot "$geometry" "$work/shot.png"
-    shows_expected_picture "$work/shot.png" && return
-    sleep 0.2
-  done
-  diff=$(differing_pixels "$work/shot.png" "$work/expected.0.png")
-  mkdir -p "$failures"
-  cp "$work/shot.png" "$failures/$name.shot.png"
-  cp "$work/expected.0.png" "$failures/$name.expected.png"
-  fail "$name: $diff pixels differ at $geometry (see $failures)"
 }
 
 # The cursor blinks: some shots show the form exactly without it, others
@@ -94,68 +53,6 @@ expect_blinking_cursor() {
   done
   fail "cursor not blinking: $exact shots without it, $lit with it"
 }
-
-# What a window manager sends when the close button is pressed.
-close_window() {
-  timeout 10 python3 - "$1" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-display = x.XOpenDisplay(None)
-window = int(sys.argv[1])
-event = ClientMessage(type=33, window=window, format=32,
-                      message_type=x.XInternAtom(display, b"WM_PROTOCOLS", 0))
-event.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-x.XFlush(display)
-PY
-}
-
-# Presses the keys that carry the given keysyms in the server's layout (the
-# keypad's decimal key is KP_Delete), as a keyboard does, after switching Num
-# Lock on with its own key if it is off: unlike xdotool key, which picks or
-# remaps keys and toggles Num Lock for each key it presses.
-press_physical_keys() {
-  timeout 10 python3 - "$@" <<'PY'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-xtest = ctypes.cdll.LoadLibrary("libXtst.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-x.XDefaultRootWindow.restype = ctypes.c_ulong
-x.XStringToKeysym.restype = ctypes.c_ulong
-x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
-x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-display = x.XOpenDisplay(None)
-def press(name):
-    code = x.XKeysymToKeycode(display, x.XStringToKeysym(name.encode()))
-    if not code: sys.exit(f"no key for {name}")
-    xtest.XTestFakeKeyEvent(display, code, 1, 0)
-    xtest.XTestFakeKeyEvent(display, code, 0, 0)
-    x.XSync(display, 0)
-unused = (ctypes.c_ulong * 2)()
-coordinates = (ctypes.c_int * 4)()
-mask = ctypes.c_uint()
-x.XQueryPointer(display, x.XDefaultRootWindow(display), ctypes.byref(unused), ctypes.byref(unused, 8),
-                ctypes.byref(coordinates), ctypes.byref(coordinates, 4), ctypes.byref(coordinates, 8),
-                ctypes.byref(coordinates, 12), ctypes.byref(mask))
-if not mask.value & 0x10:  # Mod2, Num Lock's modifier
-    press("Num_Lock")
-for name in sys.argv[1:]:
-    press(name)
-PY
-}
-
 
 echo "worked example"
 start_program
