@@ -17,7 +17,9 @@ root=$PWD
 triplet=x86_64-w64-mingw32
 toolchain=$root/cmake/mingw-w64.cmake
 
-sdl_version=$(dpkg-query -W -f='${Version}' libsdl2-dev)
+# The source of the installed libsdl2-dev (its version without a binary
+# rebuild's +bN).
+read -r sdl_source sdl_version <<<"$(dpkg-query -W -f='${source:Package} ${source:Version}' libsdl2-dev)"
 compiler_version=$("$triplet-gcc-posix" -dumpfullversion)
 cache=${AUTOKOSTEN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/autokosten}/windows
 prefix=$cache/sdl2-$sdl_version-gcc-$compiler_version
@@ -28,6 +30,7 @@ exec 9>"$cache/lock"
 flock 9
 if [ ! -f "$prefix/lib/pkgconfig/sdl2.pc" ]; then
   echo "build-windows: cross-building SDL2 $sdl_version into $prefix" >&2
+  # shellcheck source=/dev/null
   . /etc/os-release
   apt_dir=$cache/apt
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts"
@@ -38,9 +41,9 @@ if [ ! -f "$prefix/lib/pkgconfig/sdl2.pc" ]; then
   "${apt_get[@]}" update
   work=$(mktemp -d "$cache/build.XXXXXX")
   trap 'rm -rf "$work"' EXIT
-  (cd "$work" && "${apt_get[@]}" source "libsdl2=$sdl_version" >"$work/source.log" 2>&1) ||
+  (cd "$work" && "${apt_get[@]}" source "$sdl_source=$sdl_version" >"$work/source.log" 2>&1) ||
     { cat "$work/source.log" >&2; exit 1; }
-  source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*')
+  source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$sdl_source-*")
   cmake -S "$source_dir" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; exit 1; }
