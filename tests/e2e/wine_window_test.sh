@@ -8,13 +8,14 @@
 # clean end with status 0 after "n", Escape and the window manager's close.
 # Usage: wine_window_test.sh AUTOKOSTEN_EXE, with WINEPREFIX set to a prefix
 # of the caller's, made already (scripts/test-windows.sh makes one).
-# AUTOKOSTEN_E2E_TIME_FACTOR stretches the waits and the pacing's upper
-# bound on a loaded machine, never its lower bound.
+# A slow build or a loaded machine (time_factor.sh) stretches the waits and
+# the pacing's upper bound, never its lower bound.
 set -eEuo pipefail
 : "${WINEPREFIX:?the wine prefix to run in}"
 export WINEDEBUG=-all
-time_factor=${AUTOKOSTEN_E2E_TIME_FACTOR:-1}
 lib_dir=$(dirname "$0")
+# shellcheck source=tests/e2e/time_factor.sh
+. "$lib_dir/time_factor.sh"
 
 # shellcheck source=tests/e2e/window_lib.sh
 . "$lib_dir/window_lib.sh" "$1"
@@ -41,7 +42,7 @@ start_program() {
   wine "$binary" >"$work/stdout" 2>"$work/stderr" &
   program=$!
   window=""
-  for _ in $(seq $((600 * time_factor))); do
+  for _ in $(seq "$(stretched 600)"); do
     window=$(xdotool search --onlyvisible --name '^Autokosten$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     kill -0 "$program" 2>/dev/null || fail "ended before its window appeared"
     sleep 0.05
@@ -49,20 +50,18 @@ start_program() {
   [ -n "$window" ] || fail "no window appeared"
 }
 
-seconds() { awk -v s="$1" -v f="$time_factor" 'BEGIN { printf "%d", s * f }'; }
-
 echo "start: the form, in a first window 7/8 of the screen's height at 4:3"
-python3 "$lib_dir/x11_key_to_colour.py" none 1600x1200+0+0 aaaaaa "$(seconds 60)" >"$work/first_frame" &
+python3 "$lib_dir/x11_key_to_colour.py" none 1600x1200+0+0 aaaaaa "$(stretched 60)" >"$work/first_frame" &
 first_frame=$!
 start_program
 wait "$first_frame" || fail "no form in the first frame"
 echo "  first frame $(cat "$work/first_frame") s after the start"
-expect_picture entry_form "$(seconds 10)"
+expect_picture entry_form "$(stretched 10)"
 [ "${WIDTH}x${HEIGHT}" = 1400x1050 ] || fail "first window ${WIDTH}x${HEIGHT}, expected 1400x1050"
 
 echo "five empty entries: the invalid-input message in white, the prompt in red, nothing else"
 for _ in 1 2 3 4 5; do xdotool key Return; done
-deadline=$((SECONDS + $(seconds 10)))
+deadline=$((SECONDS + $(stretched 10)))
 while :; do
   shoot "$geometry" "$work/shot.png"
   colours=$(convert "$work/shot.png" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | sort | tr '\n' ' ')
@@ -71,7 +70,7 @@ while :; do
   sleep 0.2
 done
 xdotool key j
-expect_picture entry_form "$(seconds 10)"
+expect_picture entry_form "$(stretched 10)"
 
 echo "worked example, partly on the keypad"
 # As in the window test: 1000 on the keypad with Num Lock on and its Enter;
@@ -88,48 +87,48 @@ read -r prompt_width prompt_height prompt_left prompt_top <<<"$(convert "$data/w
 prompt_area=$(awk -v w="$prompt_width" -v h="$prompt_height" -v l="$prompt_left" -v t="$prompt_top" \
   -v aw="$area_width" -v ah="$area_height" -v x=$((X + (WIDTH - area_width) / 2)) -v y=$((Y + (HEIGHT - area_height) / 2)) \
   'BEGIN { printf "%dx%d+%d+%d", w * aw / 640 + 2, h * ah / 350 + 2, x + l * aw / 640, y + t * ah / 350 }')
-pacing=$(python3 "$lib_dir/x11_key_to_colour.py" Return "$prompt_area" aa0000 "$(seconds 20)") ||
+pacing=$(python3 "$lib_dir/x11_key_to_colour.py" Return "$prompt_area" aa0000 "$(stretched 20)") ||
   fail "no prompt after the last entry"
 echo "  Enter to prompt $pacing s"
 awk -v s="$pacing" -v f="$time_factor" 'BEGIN { exit !(s >= 4.79 * 0.98 && s <= 4.79 + 4.79 * 0.02 * f) }' ||
   fail "Enter to prompt took $pacing s, not 4.79 s within 2 %"
-expect_picture worked_example_chart "$(seconds 5)"
+expect_picture worked_example_chart "$(stretched 5)"
 xdotool key n
-expect_clean_end "$(seconds 5)"
+expect_clean_end "$(stretched 5)"
 
 echo "German layout: 1,50 typed on the keypad is 1.50"
 setxkbmap -layout de
 start_program
-expect_picture entry_form "$(seconds 10)"
+expect_picture entry_form "$(stretched 10)"
 type_entry 1000
 type_entry 8
 # The main keyboard's comma after it is refused.
 press_physical_keys KP_1 KP_Delete KP_5 KP_0 comma KP_Enter
 type_entry 300
 type_entry 250
-expect_picture worked_example_chart "$(seconds 20)"
+expect_picture worked_example_chart "$(stretched 20)"
 xdotool key n
-expect_clean_end "$(seconds 5)"
+expect_clean_end "$(stretched 5)"
 setxkbmap -layout us
 
 echo "Escape in the form"
 start_program
-expect_picture entry_form "$(seconds 10)"
+expect_picture entry_form "$(stretched 10)"
 xdotool key Escape
-expect_clean_end "$(seconds 5)"
+expect_clean_end "$(stretched 5)"
 
 echo "closing the window"
 start_program
-expect_picture entry_form "$(seconds 10)"
+expect_picture entry_form "$(stretched 10)"
 close_window "$window"
-expect_clean_end "$(seconds 5)"
+expect_clean_end "$(stretched 5)"
 
 echo "first window on a laptop's screen: 7/8 of its height at 4:3"
 stop "$xvfb"
 start_desktop 1366x768x24
 start_program
-expect_picture entry_form "$(seconds 10)"
+expect_picture entry_form "$(stretched 10)"
 [ "${WIDTH}x${HEIGHT}" = 896x672 ] || fail "first window ${WIDTH}x${HEIGHT}, expected 896x672"
 xdotool key Escape
-expect_clean_end "$(seconds 5)"
+expect_clean_end "$(stretched 5)"
 echo "PASS"
