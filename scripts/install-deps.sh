@@ -42,10 +42,12 @@ cross_packages=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-i686-linux-gnu
 for arch in "${cross_architectures[@]}"; do cross_packages+=("libncurses-dev:$arch" "zlib1g-dev:$arch" "libstdc++6:$arch"); done
 
 # The Windows program: mingw-w64's compilers in the posix thread model, SDL2's
-# source package unpacked with dpkg-source; wine runs it, under Xvfb.
+# source package unpacked with dpkg-source, GoogleTest's sources for the
+# number tests; wine runs them, the program under Xvfb (also on a German
+# layout, set with setxkbmap).
 # (wine64 is a package of its own on Debian 12; wine brings the 64-bit
 # loader itself where it is not.)
-windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev wine xvfb xdotool imagemagick python3)
+windows_packages=(g++-mingw-w64-x86-64-posix dpkg-dev googletest wine xvfb xdotool x11-xkb-utils imagemagick python3)
 windows_packages_if_available=(wine64)
 
 packages=("${run_packages[@]}")
