@@ -48,8 +48,9 @@ done
 filter=()
 if [ -x "$native_build/tests/x87_cases" ]; then
   "$native_build/tests/x87_cases" 50000 >build-windows/x87_cases.txt
-  AUTOKOSTEN_X87_CASES=$(winepath --windows build-windows/x87_cases.txt)
-  export AUTOKOSTEN_X87_CASES
+  # As wine names the file: the Unix root is its drive Z:.
+  windows_path=$PWD/build-windows/x87_cases.txt
+  export AUTOKOSTEN_X87_CASES="Z:${windows_path//\//\\}"
 else
   echo "test-windows: no x87 here: the Windows build is not checked against its recorded results"
   filter=(--gtest_filter=-RecordedX87Results.*)
