@@ -28,10 +28,14 @@ nice cmake --build "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; 
 export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
 # No downloads of wine's .NET and browser engines, which nothing here needs.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Made whole or made again: a run stopped while making it leaves no marker.
+# Each wine command gets a time limit, so a stuck one fails the stage.
+if [ ! -f "$WINEPREFIX/made" ]; then
+  rm -rf "$WINEPREFIX"
   start=$SECONDS
-  DISPLAY='' wineboot --init >build-windows/wineboot.log 2>&1 || { cat build-windows/wineboot.log >&2; fail "wineboot"; }
-  wineserver --wait
+  DISPLAY='' timeout 300 wineboot --init >build-windows/wineboot.log 2>&1 || { cat build-windows/wineboot.log >&2; fail "wineboot"; }
+  timeout 300 wineserver --wait
+  touch "$WINEPREFIX/made"
   echo "test-windows: wine prefix made in $((SECONDS - start)) s"
 fi
 
@@ -55,7 +59,7 @@ else
   echo "test-windows: no x87 here: the Windows build is not checked against its recorded results"
   filter=(--gtest_filter=-RecordedX87Results.*)
 fi
-DISPLAY='' wine "$out/number_tests.exe" "${filter[@]}" >"$out/test.log" 2>&1 || { cat "$out/test.log" >&2; fail "number tests failed under wine"; }
+DISPLAY='' timeout 300 wine "$out/number_tests.exe" "${filter[@]}" >"$out/test.log" 2>&1 || { cat "$out/test.log" >&2; fail "number tests failed under wine"; }
 recorded=$(awk '/recorded x87 results compared/ { n += $2 } END { print n + 0 }' "$out/test.log")
 ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .*/\1/p' "$out/test.log")
 passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$out/test.log")

@@ -30,8 +30,8 @@ trap 'cleanup; wineserver -k 2>/dev/null || true' EXIT
 # own first, ended before the program's.
 start_desktop() {
   start_xvfb "$1"
-  wineboot
-  wineserver --wait
+  timeout "$(stretched 60)" wineboot
+  timeout "$(stretched 60)" wineserver --wait
 }
 start_desktop 1600x1200x24
 
