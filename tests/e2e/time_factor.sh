@@ -2,11 +2,19 @@
 # Sourced by the end-to-end tests: how much longer than on an idle machine
 # they may wait for something to happen. The build's own slowness
 # (AUTOKOSTEN_E2E_TIME_FACTOR: the sanitizers' builds give 3) times the
-# machine's load (the last minute's load average over its processors), when
-# that is above 1. The load average counts the whole machine's tasks, so it
-# is taken over all its processors, also when the test may use only some.
+# machine's slowness here and now, when that is above 1: the greater of
+#  - how many times longer a fixed piece of work takes now than on an idle
+#    machine of ours (a quarter of a second): it tells a slower processor and
+#    the tasks that share the processors this test may use, pinned or not;
+#  - the last minute's load average over all the machine's processors (the
+#    load average counts all its tasks), which a moment's sample may miss.
 # Pauses in which nothing may happen are never stretched.
+work_started=$EPOCHREALTIME
+awk 'BEGIN { for (i = 0; i < 15000000; i++) s += i }'
+work_seconds=$(awk -v start="$work_started" -v end="$EPOCHREALTIME" 'BEGIN { print end - start }')
 time_factor=$(awk -v build="${AUTOKOSTEN_E2E_TIME_FACTOR:-1}" -v processors="$(getconf _NPROCESSORS_ONLN)" \
-  '{ load = $1 / processors; printf "%.2f\n", build * (load > 1 ? load : 1) }' /proc/loadavg)
+  -v work="$work_seconds" '{ load = $1 / processors; slow = work / 0.25; if (load > slow) slow = load
+                             printf "%.2f\n", build * (slow > 1 ? slow : 1) }' /proc/loadavg)
+unset work_started work_seconds
 # stretched SECONDS: SECONDS of an idle machine, here and now, in whole seconds.
 stretched() { awk -v s="$1" -v f="$time_factor" 'BEGIN { printf "%d\n", int(s * f + 0.999) }'; }
