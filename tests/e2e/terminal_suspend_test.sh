@@ -7,7 +7,7 @@
 # Usage: terminal_suspend_test.sh PROGRAM SPURIOUS_READY_PRELOAD
 set -euo pipefail
 binary=$(realpath "$1")
-spurious_ready=$(realpath "$2")
+spurious_ready=$(realpath -e "$2")
 # shellcheck source=terminal_tmux_lib.sh
 source "$(dirname "$0")/terminal_tmux_lib.sh"
 
