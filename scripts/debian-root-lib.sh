@@ -13,9 +13,9 @@
 #   terminal_in_root [--prints-first] SECONDS COMMAND...
 #                         COMMAND in the root in an 80 x 25 tmux pane outside
 #                         it: within SECONDS the form appears, Escape ends it
-#                         with status 0 and the terminal is as before
-#                         (--prints-first: COMMAND prints more than a
-#                         screenful before the program starts)
+#                         with status 0 and the terminal is as before; the
+#                         form is printed (--prints-first: COMMAND prints
+#                         more than a screenful before the program starts)
 root=""
 launcher=""
 
@@ -94,7 +94,8 @@ terminal_in_root() {
   shift
   launcher=$(mktemp)
   {
-    printf '#!/bin/bash\nexec chroot %q env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm-256color' "$root"
+    # The pane is UTF-8, as the tests' panes are.
+    printf '#!/bin/bash\nexec chroot %q env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin TERM=xterm-256color LC_ALL=C.UTF-8' "$root"
     printf ' %q' "$@"
     printf '\n'
   } >"$launcher"
@@ -108,6 +109,9 @@ terminal_in_root() {
     export TERM=xterm-256color
     start_program
     wait_until -t "$seconds" "form of '$*' in the root" form_ready
+    # What the user sees, in the log.
+    echo "the form of '$*' in the root:"
+    screen_text | sed 's/^/  |/'
     keys Escape
     expect_end_with_status 0
   )
