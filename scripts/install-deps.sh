@@ -25,7 +25,7 @@ test_packages=(lintian desktop-file-utils libgtest-dev libbenchmark-dev libmpfr-
 test_packages+=(weston x11-xkb-utils)
 # The terminals that show images, for the image test (foot under weston);
 # numpy reads its screenshots. Debian 13 has no mlterm.
-test_packages+=(konsole foot python3-numpy)
+test_packages+=(konsole foot kitty python3-numpy)
 test_packages_if_available=(mlterm)
 # clang and its libFuzzer runtime, for the key decoder's fuzz stage: each
 # release's own version

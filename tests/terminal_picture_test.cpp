@@ -109,6 +109,19 @@ TEST_F(TerminalPictureTest, AnImageThatKeepsTheCursorFits25And24Rows) {
   EXPECT_TRUE(has(at24, "\x1b[1;1H\x1b[?8452h")) << "its first row at the terminal's first";
 }
 
+// kitty itself shows old glyphs under its images where the rows of a
+// console shown in part move: there the chart is blocks.
+TEST_F(TerminalPictureTest, ImagesThatWantTheWholeConsoleAreBlocksOn24And23Rows) {
+  picture.use_images(ImageMode{ImageProtocol::Kitty, cell, true, true});
+  EXPECT_TRUE(has(update(25), "\x1b_Ga=T"));
+  for (const int rows : {24, 23}) {
+    const std::string shown = update(rows);
+    EXPECT_FALSE(has(shown, "\x1b_Ga=T")) << rows;
+    EXPECT_TRUE(has(shown, block_character)) << rows;
+  }
+  EXPECT_TRUE(has(update(26), "\x1b_Ga=T")) << "images again once it is whole";
+}
+
 TEST_F(TerminalPictureTest, KittyImagesAreRowsTakenAwayWhereTheScreenIsCleared) {
   picture.use_images(ImageMode{ImageProtocol::Kitty, cell, true});
   const std::string shown = update(25);

@@ -2,15 +2,14 @@
 # Real pixels in the terminals that show them, side by side under one
 # virtual X server: xterm as a VT340 with a 15-pixel border, and with a
 # small font (7 x 14 cells), both 80 x 26 (sixel); mlterm at its default
-# 80 x 24 (sixel); Konsole (kitty's graphics protocol, exact colours);
-# foot under weston's X11 back-end at 80 x 25 (sixel). kitty itself gets
-# its protocol only when asked for, and is left out: now and then it showed
-# rows sent again under the new ones. In each the worked
-# example is typed; the screenshot, read back to 640 x 350 through the cell
+# 80 x 24 (sixel); Konsole and kitty at 80 x 26 (kitty's graphics protocol,
+# exact colours); foot under weston's X11 back-end at 80 x 25 (sixel). In
+# each the worked example is typed; the screenshot, read back to 640 x 350 through the cell
 # geometry, shows the golden chart outside the text cells and the texts in
 # their cells; after "j" the form shows no trace of the chart, after "n" the
 # terminal is clean. Needs Xvfb, xdotool, ImageMagick, python3 with numpy,
-# xterm, konsole, weston and foot, and mlterm where the release has it.
+# xterm, konsole, kitty, weston and foot, and mlterm where the release has
+# it.
 set -euo pipefail
 [ -n "${AUTOKOSTEN_E2E_DEBUG:-}" ] && set -x
 
@@ -102,6 +101,10 @@ else
   echo "SKIP: mlterm is not installed"
 fi
 QT_QPA_PLATFORM=xcb start konsole konsole --geometry 1000x620+0+620 -e bash "$work/run.sh" konsole
+# kitty draws with OpenGL: Mesa's software renderer under Xvfb. It opens at
+# the top left; moved beside Konsole below.
+LIBGL_ALWAYS_SOFTWARE=1 start kitty kitty -o initial_window_width=80c -o initial_window_height=26c \
+  -o remember_window_size=no bash "$work/run.sh" kitty
 # foot is a Wayland terminal: weston's X11 back-end gives it a compositor
 # in a window that fills an X server of its own, where the X focus never
 # moves (see focus below).
@@ -141,6 +144,7 @@ for i in "${!names[@]}"; do
   wait_for "window[$name]=\$(DISPLAY=${display[$name]} xdotool search --onlyvisible $search | tail -n 1);
     [ -n \"\${window[$name]}\" ]" 10 "no window of $name"
 done
+xdotool windowmove --sync "${window[kitty]}" 1100 620
 
 # Weston drops a release and a press of one key that come at the same X time
 # (as the key's auto-repeat): in foot each key waits until foot has had it
@@ -190,8 +194,8 @@ shoot() {
 }
 
 # Expectations per terminal: first console row shown, exact colours.
-declare -A first_row=([xterm_border]=1 [xterm_small]=1 [mlterm]=2 [konsole]=1 [foot]=1)
-declare -A exact=([xterm_border]=0 [xterm_small]=0 [mlterm]=0 [konsole]=1 [foot]=0)
+declare -A first_row=([xterm_border]=1 [xterm_small]=1 [mlterm]=2 [konsole]=1 [kitty]=1 [foot]=1)
+declare -A exact=([xterm_border]=0 [xterm_small]=0 [mlterm]=0 [konsole]=1 [kitty]=1 [foot]=0)
 
 chart_shown() {
   read -r width height _ <"$work/$1.cell"

@@ -15,13 +15,17 @@ constexpr std::size_t longest_answer = 128;
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // "63;1;4" as numbers; nothing when anything but digits and ';' is in it.
+// An empty parameter is the default, 0: kitty (0.26) ends its device
+// attributes with one ("62;").
 std::optional<std::vector<int>> numbers(std::string_view text) {
   std::vector<int> values;
   while (true) {
     const std::size_t end = std::min(text.find(';'), text.size());
     int value = 0;
-    const auto [rest, error] = std::from_chars(text.data(), text.data() + end, value);
-    if (error != std::errc{} || rest != text.data() + end) return std::nullopt;
+    if (end > 0) {
+      const auto [rest, error] = std::from_chars(text.data(), text.data() + end, value);
+      if (error != std::errc{} || rest != text.data() + end) return std::nullopt;
+    }
     values.push_back(value);
     if (end == text.size()) return values;
     text.remove_prefix(end + 1);
@@ -230,9 +234,7 @@ std::optional<ImageMode> image_mode(ImagePolicy policy, const TerminalAnswers* a
     // The first parameter is the terminal's class; 4 among the rest is sixel.
     const bool sixel =
         attributes.size() >= 2 && std::find(attributes.begin() + 1, attributes.end(), 4) != attributes.end();
-    // kitty itself (0.26) left rows sent again on the screen under the new
-    // ones now and then: its own protocol only when asked for.
-    const bool kitty = answers->kitty_graphics() && !starts_with(answers->version(), "kitty(");
+    const bool kitty = answers->kitty_graphics();
     if (!sixel && !kitty) return std::nullopt;
     if (kitty) mode.protocol = ImageProtocol::Kitty;
     // kitty's images never move the cursor. xterm (379) knows the sixel
@@ -240,6 +242,7 @@ std::optional<ImageMode> image_mode(ImagePolicy policy, const TerminalAnswers* a
     // row.
     mode.image_keeps_cursor =
         kitty || (answers->sixel_cursor_mode() && !starts_with(answers->version(), "XTerm("));
+    mode.whole_console_only = kitty && starts_with(answers->version(), "kitty(");
   } else {
     mode.protocol = policy == ImagePolicy::Kitty ? ImageProtocol::Kitty : ImageProtocol::Sixel;
     mode.image_keeps_cursor = policy == ImagePolicy::Kitty;

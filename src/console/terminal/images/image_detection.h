@@ -119,6 +119,12 @@ struct ImageMode {
   // A sixel image leaves the cursor on its last row (DECSET 8452 around
   // it): it may reach the terminal's last row. kitty's never move it.
   bool image_keeps_cursor = false;
+  // Images only where the console is shown whole: kitty itself (0.26.5)
+  // keeps showing the glyphs a row had before the screen was cleared where
+  // an image comes under the text written there since, which on 24 and 23
+  // rows (the chart's texts on the form's rows) left the form's texts
+  // among the chart's.
+  bool whole_console_only = false;
   bool operator==(const ImageMode&) const = default;
 };
 

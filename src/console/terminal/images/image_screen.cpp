@@ -30,6 +30,7 @@ std::string move_to(Placement placement, int row) {
 }  // namespace
 
 bool images_fit(const ImageMode& mode, Placement placement, int rows) {
+  if (mode.whole_console_only && (placement.first_row != 1 || placement.last_row != screen_rows)) return false;
   return mode.image_keeps_cursor || placement.top + placement.last_row - placement.first_row + 1 < rows;
 }
 

@@ -50,5 +50,5 @@ class ImageScreen {
 
 // Whether images at `placement` fit a terminal of `rows` rows: a terminal
 // that moves its cursor below an image scrolls when the image reaches its
-// last row.
+// last row; some want the whole console shown.
 bool images_fit(const ImageMode& mode, Placement placement, int rows);
