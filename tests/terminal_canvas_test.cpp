@@ -80,9 +80,11 @@ TEST_F(TerminalCanvasTest, BlanksTakeTheColoursOfTheThinSidesBesideThem) {
       << "to the side's colour before it, to A's, to the side's before it";
   EXPECT_EQ(update(), "");
   // A side appears beside a blank that carried another colour: the blank is
-  // written again with the side's; blanks beside no side stay as they are.
+  // written again with the side's, and so are those after it that now carry
+  // it on up to the blank before the last side, which keeps that one's: the
+  // terminal holds what a view gives, whatever came before it.
   view.cell(3, 40) = {U'\u2595', 14, 0};
-  EXPECT_EQ(update(), "\x1b[3;39H\x1b[38;2;255;255;85;48;2;0;0;0m \u2595 ");
+  EXPECT_EQ(update(), "\x1b[3;39H\x1b[38;2;255;255;85;48;2;0;0;0m \u2595" + std::string(37, ' '));
 }
 
 TEST_F(TerminalCanvasTest, ModeSwitchRedrawsEverythingOnce) {

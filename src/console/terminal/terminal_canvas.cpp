@@ -63,7 +63,8 @@ bool thin_side(char32_t glyph) { return glyph == U'\u258F' || glyph == U'\u2595'
 // A blank shows only its background, so its foreground is free: beside a
 // thin side on the same background it takes the side's, so the terminal
 // sees no change of attributes there; elsewhere it carries on that of the
-// cell before, which saves colour changes.
+// cell before, which saves colour changes. It depends on the view alone, so
+// what the terminal holds never depends on the frames before.
 void blend_blank_foregrounds(ScreenView& view) {
   for (int r = 1; r <= screen_rows; ++r)
     for (int c = 1; c <= screen_columns; ++c) {
@@ -75,17 +76,6 @@ void blend_blank_foregrounds(ScreenView& view) {
       else if (c > 1 && view.cell(r, c - 1).background == cell.background)
         cell.foreground = view.cell(r, c - 1).foreground;
     }
-}
-
-// Whether cell (r, c) must be written again to show `now` where `before`
-// is shown: not for a blank whose foreground alone changed, unless it is
-// beside a thin side.
-bool must_write(const ScreenView& now, const ScreenView& before, int r, int c) {
-  const TerminalCell& cell = now.cell(r, c);
-  const TerminalCell& shown = before.cell(r, c);
-  if (cell == shown) return false;
-  if (cell.glyph != U' ' || shown.glyph != U' ' || cell.background != shown.background) return true;
-  return (c > 1 && thin_side(now.cell(r, c - 1).glyph)) || (c < screen_columns && thin_side(now.cell(r, c + 1).glyph));
 }
 
 bool cursor_on_row(const ScreenView& view, int r) { return view.cursor.visible && view.cursor.row == r; }
@@ -238,12 +228,8 @@ std::string TerminalCanvas::update(const ScreenView& given, Placement placement,
   pen_.reset();
   at_.reset();
   for (int r = placement.first_row; r <= placement.last_row; ++r)
-    for (int c = 1; c <= screen_columns; ++c) {
-      if (everything || must_write(view, *shown_, r, c))
-        write_cell(out, view, placement, r, c);
-      else  // as the terminal has it, which may be another foreground
-        view.cell(r, c) = shown_->cell(r, c);
-    }
+    for (int c = 1; c <= screen_columns; ++c)
+      if (everything || view.cell(r, c) != shown_->cell(r, c)) write_cell(out, view, placement, r, c);
   set_alternate(out, false);
 
   const CursorView& cursor = view.cursor;
