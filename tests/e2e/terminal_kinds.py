@@ -15,6 +15,7 @@ import time
 
 from pty_terminal import Terminal, environment, expect, run_tests
 
+# Usage: terminal_kinds.py PROGRAM [GROUP...]   (the groups at the end)
 binary = sys.argv[1]
 FIGURES = ["1000", "8", "1.50", "300", "250"]
 FIELD_ROW = " " * 18 + "Monatlich zur{}ckgelegte Strecke : ------ km"
@@ -392,19 +393,31 @@ def terminal_that_stops_reading():
             t.close()
 
 
-sys.exit(run_tests([
-    ("single-byte locales", single_byte_locales),
-    ("a terminal that answers nothing", silent_terminal),
-    ("8 colours", eight_colours),
-    ("colours a terminal type under-reports", under_reported_colours),
-    ("thin frame sides", thin_frame_sides),
-    ("80 x 23", rows_23),
-    ("PuTTY's colours", putty_colours),
-    ("Linux console", linux_console),
-    ("cursor shape given back", cursor_shape_given_back),
-    ("no cursor addressing", no_cursor_addressing),
-    ("start-up messages", start_up_messages),
-    ("split cursor key", split_cursor_key),
-    ("answers over a slow link", slow_link),
-    ("terminal that stops reading", terminal_that_stops_reading),
-]))
+# In groups of about the same time, which can run side by side.
+GROUPS = {
+    "colours": [
+        ("single-byte locales", single_byte_locales),
+        ("8 colours", eight_colours),
+        ("colours a terminal type under-reports", under_reported_colours),
+        ("PuTTY's colours", putty_colours),
+    ],
+    "screens": [
+        ("thin frame sides", thin_frame_sides),
+        ("80 x 23", rows_23),
+        ("Linux console", linux_console),
+    ],
+    "answers": [
+        ("a terminal that answers nothing", silent_terminal),
+        ("cursor shape given back", cursor_shape_given_back),
+        ("no cursor addressing", no_cursor_addressing),
+        ("start-up messages", start_up_messages),
+        ("split cursor key", split_cursor_key),
+        ("answers over a slow link", slow_link),
+        ("terminal that stops reading", terminal_that_stops_reading),
+    ],
+}
+chosen = sys.argv[2:] or list(GROUPS)
+unknown = [name for name in chosen if name not in GROUPS]
+if unknown:
+    sys.exit(f"no such group: {', '.join(unknown)} (groups: {', '.join(GROUPS)})")
+sys.exit(run_tests([test for name in chosen for test in GROUPS[name]]))
