@@ -149,7 +149,8 @@ xdotool windowmove --sync "${window[kitty]}" 1100 620
 # Weston drops a release and a press of one key that come at the same X time
 # (as the key's auto-repeat): in foot each key waits until foot has had it
 # pressed and released before the next goes.
-foot_keyboard() { grep -oE 'wl_keyboard@[0-9]+\.(enter|leave|key)\(.*' "$work/foot.log" || true; }
+# (libwayland names objects wl_keyboard@5 on Debian 12, wl_keyboard#5 on 13.)
+foot_keyboard() { grep -oE 'wl_keyboard[@#][0-9]+\.(enter|leave|key)\(.*' "$work/foot.log" || true; }
 foot_has_keyboard() { [[ $(foot_keyboard | grep -vE '\.key\(' | tail -n 1) == *.enter* ]]; }
 foot_keys() { foot_keyboard | grep -cE "\\.key\\(.*, $1\\)\$" || true; }
 focus() { xdotool windowfocus --sync "${window[$1]}"; }
