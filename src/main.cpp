@@ -1,11 +1,14 @@
 // autokosten: the yearly running costs of a car, on a console of the old
-// kind. No arguments, no files: everything happens on the screen.
+// kind. No files and no arguments but --help and --version: everything
+// happens on the screen.
 //
 // A desktop with a display gets the window; everywhere else, or when the
 // display cannot be opened, the program runs in the terminal.
 #include <exception>
+#include <span>
 #include <string>
 
+#include "command_line/command_line.h"
 #include "console/terminal/terminal_frontend.h"
 #include "console/terminal/terminal_message.h"
 #include "flow/program.h"
@@ -18,7 +21,9 @@ namespace {
 constexpr int internal_failure = 70;
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  const std::span<const char* const> arguments(argv + 1, argv + argc);
+  if (const auto status = settle_command_line(arguments, print_lines, tell_user)) return *status;
   try {
 #ifdef AUTOKOSTEN_WINDOW
     std::string why;

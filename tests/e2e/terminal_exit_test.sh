@@ -2,7 +2,8 @@
 # shellcheck source-path=SCRIPTDIR
 # Every way out of the program in a real terminal (tmux) gives the terminal
 # back: Ctrl+C (status 130 at once), SIGTERM, SIGHUP, a crash; Ctrl+Z and
-# fg; and no terminal at all.
+# fg; and no terminal at all. --help and --version answer and end, with a
+# terminal or without; any other argument is refused.
 set -euo pipefail
 binary=$(realpath "$1")
 # shellcheck source=terminal_tmux_lib.sh
@@ -21,6 +22,48 @@ for input in pipe null; do
     fail "$input as input: expected one line on stderr and nothing on stdout, got: $(cat "$work/out" "$work/err")"
   fi
 done
+
+# --help and --version need no terminal, and no display either (one that
+# cannot be opened would be said on stderr): the answer on stdout, status 0.
+version=$(awk 'NR == 1 { print $2 }' "$(dirname "$0")/../../NEWS")
+for option in --help --version; do
+  status=0
+  DISPLAY=:9999 "$binary" "$option" </dev/null >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 0 ] || fail "$option without a terminal: status $status, expected 0; stderr: $(cat "$work/err")"
+  [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
+done
+same "--version's first line" "autokosten $version" "$(head -n 1 "$work/out")" || fail "--version"
+DISPLAY=:9999 "$binary" --help </dev/null >"$work/out"
+same "--help's first line" "Aufruf: autokosten [--help | --version]" "$(head -n 1 "$work/out")" || fail "--help"
+# Any other argument: one line on stderr naming it, with the way to --help,
+# and status 2, whatever comes with it.
+for arguments in "-h" "--hilfe" "--help extra" "eins zwei"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$binary" $arguments </dev/null >"$work/out" 2>"$work/err" || status=$?
+  [ "$status" -eq 2 ] || fail "arguments '$arguments': status $status, expected 2"
+  refused=${arguments#--help }
+  same "arguments '$arguments': stderr" "autokosten: Unbekanntes Argument \"${refused%% *}\"; \"autokosten --help\" zeigt, was das Programm annimmt." "$(cat "$work/err")" || fail "refusal"
+  [ ! -s "$work/out" ] || fail "arguments '$arguments': something on stdout: $(cat "$work/out")"
+done
+
+# In a terminal the same: the answer or the refusal, and the terminal not
+# touched (no escape sequence, the modes as they were).
+for program_arguments in --version --bunt; do
+  start_program
+  wait_until "program end ($program_arguments)" program_ended
+  wait_until "the shell's line after the end" screen_shows_shell
+  expect_modes_as_before
+  if grep -q $'\e' "$work/output"; then fail "$program_arguments: escape sequences written: $(cat -v "$work/output")"; fi
+  if [ "$program_arguments" = --version ]; then
+    same "status" 0 "$(cat "$work/status")" || fail "--version in a terminal"
+    row_is 2 "autokosten $version" || fail "--version in a terminal"
+  else
+    same "status" 2 "$(cat "$work/status")" || fail "--bunt in a terminal"
+    grep -q '^autokosten: Unbekanntes Argument "--bunt"' "$work/stderr" || fail "--bunt in a terminal: stderr: $(cat "$work/stderr")"
+  fi
+done
+program_arguments=""
 
 start_program
 wait_until "form" form_shown

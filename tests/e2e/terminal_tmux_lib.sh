@@ -3,7 +3,8 @@
 # tmux pane on a tmux server of its own, started from a small shell script
 # that records the terminal modes before and after, the exit status and the
 # program's pid. Sourced; expects $binary. A job's command may start with
-# $program_prefix (say "env NAME=value ").
+# $program_prefix (say "env NAME=value "); a script's program gets the
+# words of $program_arguments.
 #
 # Every failure says what was expected, what the screen showed instead (the
 # pane row by row, the cursor, the program's stderr) and ends the script:
@@ -156,7 +157,7 @@ launch() {
     keys "$job_line" Enter
   else
     printf '%s\n' "while [ ! -e $work/go ]; do sleep 0.01; done" "ulimit -c 0; stty -a >$work/stty_before; echo vorher" \
-      "( echo \$BASHPID >$work/pid; exec \"$binary\" 2>$work/stderr )" \
+      "( echo \$BASHPID >$work/pid; exec \"$binary\" ${program_arguments:-} 2>$work/stderr )" \
       "echo \$? >$work/status; stty -a >$work/stty_after; echo nachher" "exec sleep 600" >"$work/run.sh"
     tmux -L "$socket" -f /dev/null -u new-session -d -x 80 -y 25 "bash --norc --noprofile $work/run.sh"
     tmux -L "$socket" pipe-pane -O "cat >>$work/output"
