@@ -33,7 +33,7 @@ ReadingLine line(int row, const std::string& text) {
 TEST(ScreenReading, ReadsTheFreshFormAsLinesWithoutTheFieldsFill) {
   ScreenReading expected{
       .blocks = {
-          line(1, "M I R A N D O - B E L T A V I G U N E S"),
+          line(1, "MIRANDO-BELTAVIGUNES"),
           line(3, "Eingabe mit Enter, Esc = Ende"),
           line(5, "(Jahresberechnung)"),
           ReadingLine{.row = 10,
@@ -139,7 +139,7 @@ TEST(ScreenReading, ReadsTheInvalidInputMessageAndThePrompt) {
 
 TEST(ScreenReading, DescribesTheFormForThePage) {
   EXPECT_EQ(page_description(ScreenMode::TextMode, reading_after(typed("1\r2"))),
-            "text\np\tM I R A N D O - B E L T A V I G U N E S\np\tEingabe mit Enter, Esc = Ende\n"
+            "text\np\tMIRANDO-BELTAVIGUNES\np\tEingabe mit Enter, Esc = Ende\n"
             "p\t(Jahresberechnung)\np\tMonatlich zurückgelegte Strecke : 1 km\n"
             "f\tBenzinverbrauch pro 100 km : 2 l\tEingabefeld: 2, Überschreiben\np\tPreis pro ein Liter Benzin : DM\n"
             "p\t1/2 jährl. Versicherungsbeitrag : DM\np\tJährliche Kraftfahrzeugsteuer : DM");

@@ -122,7 +122,8 @@ async function recordLiveRegion(page, complete) {
   await page.evaluate((name) => {
     window.webTest.said = [];
     const region = document.getElementById('said');
-    new MutationObserver(() => window.webTest.said.push({ text: region.textContent,
+    // The region is emptied a while after each text; that says nothing.
+    new MutationObserver(() => region.textContent && window.webTest.said.push({ text: region.textContent,
       complete: window.webTest.differing(name) === 0 })).observe(region, { childList: true, characterData: true, subtree: true });
   }, complete);
 }
@@ -250,7 +251,9 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
       const names = await namesOf(page);
       for (const question of questions) assert.ok(names.some((n) => n.startsWith(question)), `${question} in ${names}`);
       assert.ok(names.includes('(Eingabefeld: leer, Überschreiben)'), `${names}`);
-      assert.equal(await page.locator('#said').textContent(),
+      // The first question is the canvas's description, said with it as the page takes the focus.
+      const { nodes } = await page.accessibility.send('Accessibility.getFullAXTree');
+      assert.equal(nodes.find((node) => node.role?.value === 'textbox')?.description?.value,
         'Monatlich zurückgelegte Strecke : km. Eingabefeld: leer, Überschreiben');
       // Each step, and what the tree then says of the form.
       const steps = [
@@ -304,7 +307,7 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
     await waitForPicture(page, 'form');
     await recordLiveRegion(page, 'form');
     for (let field = 0; field < 5; ++field) await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.getElementById('said').textContent.includes('Neue Berechnung'));
+    await page.waitForFunction(() => window.webTest.said.some((said) => said.text.includes('Neue Berechnung')));
     const names = await namesOf(page);
     for (const name of ['Ungültige Eingabe!', 'Neue Berechnung <J/N>?']) assert.ok(names.includes(name), `${name} in ${names}`);
     const said = await page.evaluate(() => window.webTest.said.map((s) => s.text));

@@ -174,42 +174,112 @@ Module['page'] = (function () {
     screen.addEventListener('keydown', () => { if (!keys.hidden && !keys.classList.contains('folded')) fold(true); });
   }
 
-  // The screen's text as page_description (reading_text.h) gives it.
-  function showReading(description) {
-    // No rest elements: emscripten's optimiser (3.1.69) rejects them.
-    const lines = description.split('\n');
-    keys.dataset.screen = lines.shift();
-    const blocks = [];
-    let table = null;
+  // The screen's text as page_description (reading_text.h) gives it, one
+  // element a block. A block that did not change keeps its element, and a
+  // line that did is changed in place, so a typed key changes the field's
+  // line alone and assistive technology is told of that one change, not of
+  // the whole screen again.
+  let shownBlocks = [];  // { text, node } in order
+
+  function makeTable(lines) {
+    const table = document.createElement('table');
     lines.forEach((line) => {
-      const parts = line.split('\t');
-      const kind = parts.shift();
-      if (kind === 'h' || kind === 'r') {
-        if (kind === 'h') blocks.push(table = document.createElement('table'));
-        const row = table.insertRow();
-        parts.forEach((part) => {
-          const cell = document.createElement(kind === 'h' ? 'th' : 'td');
-          if (kind === 'h') cell.scope = 'col';
-          cell.textContent = part;
-          row.append(cell);
-        });
-        return;
-      }
-      const paragraph = document.createElement('p');
-      paragraph.textContent = parts[0];
-      if (kind === 'f') {
-        const field = document.createElement('span');
-        field.textContent = ' (' + parts[1] + ')';
-        paragraph.append(field);
-        paragraph.setAttribute('aria-current', 'true');
-      }
-      blocks.push(paragraph);
+      const cells = line.split('\t');
+      const heading = cells.shift() === 'h';
+      const row = table.insertRow();
+      cells.forEach((text) => {
+        const cell = document.createElement(heading ? 'th' : 'td');
+        if (heading) cell.scope = 'col';
+        cell.textContent = text;
+        row.append(cell);
+      });
     });
-    reading.replaceChildren(...blocks);
+    return table;
   }
 
+  // A line, and with the field its state in words after it.
+  function setLine(paragraph, line) {
+    const parts = line.split('\t');
+    const text = paragraph.firstChild;
+    if (!text) paragraph.append(parts[1]);
+    else if (text.data !== parts[1]) text.data = parts[1];
+    let field = paragraph.querySelector('span');
+    if (parts[0] !== 'f') {
+      if (field) field.remove();
+      paragraph.removeAttribute('aria-current');
+      return;
+    }
+    if (!field) {
+      paragraph.append(field = document.createElement('span'));
+      field.append('');
+    }
+    const state = ' (' + parts[2] + ')';
+    if (field.firstChild.data !== state) field.firstChild.data = state;
+    paragraph.setAttribute('aria-current', 'true');
+  }
+
+  // The description's blocks: a table's rows go with its heading row.
+  function blocksOf(lines) {
+    const blocks = [];
+    lines.forEach((line) => {
+      if (line.charAt(0) === 'r') blocks[blocks.length - 1].push(line);
+      else blocks.push([line]);
+    });
+    return blocks;
+  }
+
+  function showReading(description) {
+    const lines = description.split('\n');
+    keys.dataset.screen = lines.shift();
+    shownBlocks = blocksOf(lines).map((block, index) => {
+      const text = block.join('\n');
+      const shown = shownBlocks[index];
+      if (shown && shown.text === text) return shown;
+      const isLine = block[0].charAt(0) !== 'h';
+      let node = shown && isLine && shown.node.localName === 'p' ? shown.node : null;
+      if (!node) {
+        node = isLine ? document.createElement('p') : makeTable(block);
+        if (shown) shown.node.replaceWith(node);
+        else reading.append(node);
+      }
+      if (isLine) setLine(node, block[0]);
+      return { text: text, node: node };
+    });
+    while (reading.childNodes.length > shownBlocks.length) reading.lastChild.remove();
+  }
+
+  // What the live region says is taken away again once the screen reader
+  // has read it (a screen reader reads it as the change comes): after a
+  // second, or sooner when the user goes reading the page (the focus leaves
+  // the canvas, or the caret moves into the text).
+  let saidTimer = null;
+  const saidFor = 1000;
+
+  function unsay() {
+    clearTimeout(saidTimer);
+    saidText.data = '';
+  }
+
+  // One text node, changed in place: a new one each time would be told as
+  // one more change.
+  const saidText = said.appendChild(document.createTextNode(''));
+
+  // The first question is the canvas's description rather than a live
+  // region's news: a screen reader says it with the canvas as the page gets
+  // the focus, or as it changes while the canvas has it. (Orca drops what a
+  // live region says while it presents the page's first focus, which on a
+  // busy machine may come at any moment.) From the first key typed on, the
+  // live region says everything.
+  const question = document.getElementById('question');
+
   function announce(text) {
-    said.textContent = text;
+    if (screen.hasAttribute('aria-describedby')) {
+      question.textContent = text;
+      return;
+    }
+    clearTimeout(saidTimer);
+    saidText.data = text;
+    saidTimer = setTimeout(unsay, saidFor);
   }
 
   function stackString(text) {
@@ -234,6 +304,7 @@ Module['page'] = (function () {
 
   function keyDown(event) {
     if (event.isComposing || !ending.hidden) return;
+    screen.removeAttribute('aria-describedby');
     // Called directly: while the program waits, ccall would answer with a
     // promise instead of whether the key is the program's.
     const stack = stackSave();
@@ -243,10 +314,15 @@ Module['page'] = (function () {
     if ((answer & 2) && !event.repeat) toggleFullScreen();
   }
 
+  // The note is the button's description, so that it is said with the
+  // button as the focus moves there.
   function showEnd(failed) {
-    document.getElementById(failed ? 'failed' : 'ended').hidden = false;
+    const note = failed ? 'failed' : 'ended';
+    const restart = document.getElementById('restart');
+    document.getElementById(note).hidden = false;
+    restart.setAttribute('aria-describedby', note);
     ending.hidden = false;
-    document.getElementById('restart').focus();
+    restart.focus();
     keys.hidden = true;
     layout();
   }
@@ -261,6 +337,23 @@ Module['page'] = (function () {
       .addEventListener('change', () => { layout(); watchRatio(); }, { once: true });
     watchRatio();
     screen.addEventListener('keydown', keyDown);
+    // The canvas is editable only for assistive technology: what a key the
+    // program leaves to the browser would put in (a paste, a drop) is refused.
+    screen.addEventListener('beforeinput', (event) => event.preventDefault());
+    screen.addEventListener('blur', unsay);
+    // Reading the page moves the caret through the screen's text (Orca in
+    // Firefox, which leaves the focus where it is).
+    document.addEventListener('selectionchange', () => {
+      const caret = document.getSelection().anchorNode;
+      if (caret && !screen.contains(caret)) unsay();
+    });
+    // Reading the page with a screen reader may take the focus off the
+    // canvas; a key typed then brings it back and is the program's.
+    document.addEventListener('keydown', (event) => {
+      if (event.target === screen || event.target.closest('button') || !ending.hidden) return;
+      screen.focus();
+      keyDown(event);
+    });
     document.addEventListener('mousedown', (event) => {
       if (ending.hidden) { event.preventDefault(); screen.focus(); }
     });

@@ -57,25 +57,51 @@ std::u32string without_fill(std::u32string word) {
   return word;
 }
 
+// Three or more single letters (or hyphens) in a row are words written
+// letter-spaced (the title): read as words rather than spelt out. A unit
+// after a figure (": 8 l") is no such run.
+constexpr std::size_t spaced_word_letters = 3;
+
+bool is_spaced_letter(const std::u32string& word) {
+  if (word.size() != 1) return false;
+  const char32_t c = word[0];
+  return c == U'-' || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'\u00C0' && c <= U'\u024F');
+}
+
+std::vector<std::u32string> without_letter_spacing(const std::vector<std::u32string>& words) {
+  std::vector<std::u32string> joined;
+  for (std::size_t i = 0; i < words.size();) {
+    std::size_t end = i;
+    while (end < words.size() && is_spaced_letter(words[end])) ++end;
+    if (end - i >= spaced_word_letters) {
+      std::u32string word;
+      for (; i < end; ++i) word += words[i];
+      joined.push_back(word);
+    } else {
+      joined.push_back(words[i++]);
+    }
+  }
+  return joined;
+}
+
 // Words of `characters` separated by single blanks, each without its fill.
 std::string spoken(const std::u32string& characters) {
-  std::string text;
+  std::vector<std::u32string> words;
   std::u32string word;
-  auto flush = [&] {
-    word = without_fill(word);
-    if (!word.empty()) {
-      if (!text.empty()) text += ' ';
-      for (char32_t c : word) append_utf8(text, c);
-    }
-    word.clear();
-  };
-  for (char32_t c : characters) {
-    if (c == U' ')
-      flush();
-    else
+  for (char32_t c : characters + U' ') {
+    if (c != U' ') {
       word += c;
+      continue;
+    }
+    word = without_fill(word);
+    if (!word.empty()) words.push_back(word);
+    word.clear();
   }
-  flush();
+  std::string text;
+  for (const std::u32string& w : without_letter_spacing(words)) {
+    if (!text.empty()) text += ' ';
+    for (char32_t c : w) append_utf8(text, c);
+  }
   return text;
 }
 

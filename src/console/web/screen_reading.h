@@ -2,7 +2,7 @@
 // rows as lines, rows of three or more columns as a table, and the field the
 // cursor stands in. Made from the screen model alone, in the characters it
 // holds (decoded from code page 437 to UTF-8); nothing is added but the
-// field's state.
+// field's state, and a letter-spaced word is read as one word.
 #pragma once
 
 #include <optional>
