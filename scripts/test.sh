@@ -7,7 +7,8 @@
 # build without the window (as Release), the number tests as WebAssembly
 # under Node.js and on other processors under qemu-user (with the program
 # and its package for arm64 and armhf), the Windows program and its number
-# tests under wine, and the web page in headless Chromium.
+# tests under wine, the web page in headless Chromium, and the page with a
+# real screen reader in Chromium and Firefox ESR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each step's time in the log, to see where the time goes: before each
@@ -52,3 +53,4 @@ cat build-fuzz/test-fuzz.out
 [ "$fuzz_status" -eq 0 ]
 scripts/test-windows.sh build-test
 scripts/test-web.sh
+scripts/test-screen-reader.sh

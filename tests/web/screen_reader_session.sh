@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# A desktop session with a screen reader, for the page's screen-reader test:
+# Xvfb, a D-Bus session with the accessibility bus, Orca at its default
+# settings speaking through speech-dispatcher and espeak-ng into ALSA's null
+# device, and a browser in a window showing the page. Runs until ended.
+# Usage: screen_reader_session.sh chromium|firefox URL DIR
+# DIR gets the display's number (display), Orca's debug log (orca.log) and
+# the other programs' output. Run it in a process and mount namespace of its
+# own (unshare --pid --fork --mount-proc --mount): Orca refuses to start
+# beside any other process named orca of the same user, and the display's
+# socket and lock stay private to the session; ending the namespace's first
+# process ends them all.
+set -euo pipefail
+browser=$1
+url=$2
+dir=$3
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+
+mkdir -p "$dir/home" "$dir/config" "$dir/data" "$dir/cache" "$dir/runtime" "$dir/profile"
+chmod 700 "$dir/runtime"
+# Settings as on a fresh account: nothing of the user's.
+export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache \
+  XDG_RUNTIME_DIR=$dir/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
+
+# Speech goes nowhere: speech-dispatcher's default (PulseAudio) would leave
+# it waiting for a sound server.
+echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
+cp -r /etc/speech-dispatcher "$XDG_CONFIG_HOME/speech-dispatcher"
+printf 'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n' >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+
+mount -t tmpfs tmpfs /tmp
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.new" >"$dir/xvfb.log" 2>&1 &
+while [ ! -s "$dir/display.new" ]; do sleep 0.1; done
+export DISPLAY=:$(cat "$dir/display.new")
+
+case $browser in
+  chromium)
+    # No offer to translate the German page.
+    mkdir -p "$dir/profile/Default"
+    echo '{"translate":{"enabled":false}}' >"$dir/profile/Default/Preferences"
+    # As root, Chromium runs only without its sandbox.
+    sandbox=()
+    [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox --test-type)
+    start_browser=(chromium "${sandbox[@]}" --user-data-dir="$dir/profile" --no-first-run --no-default-browser-check
+      --disable-features=Translate --force-renderer-accessibility --window-position=0,0 --window-size=1280,1000 "$url")
+    ;;
+  firefox)
+    cat >"$dir/profile/user.js" <<'EOF'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("startup.homepage_welcome_url", "");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("datareporting.policy.firstRunURL", "");
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.enabled", false);
+EOF
+    export GNOME_ACCESSIBILITY=1
+    start_browser=(firefox-esr --profile "$dir/profile" --no-remote --new-instance --width 1280 --height 1000 "$url")
+    ;;
+  *) echo "usage: screen_reader_session.sh chromium|firefox URL DIR" >&2; exit 2 ;;
+esac
+
+export dir
+# shellcheck disable=SC2016 # expanded by the session's shell
+exec dbus-run-session -- bash -c '
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/at-spi.log" 2>&1 &
+  # Orca writes its log line by line only to a terminal: script gives it one.
+  script -qfec "orca --debug-file=/dev/tty" "$dir/orca.log" </dev/null >/dev/null 2>&1 &
+  until grep -q "SPEECH DISPATCHER: Speaking" "$dir/orca.log" 2>/dev/null; do sleep 0.1; done
+  "$@" >"$dir/browser.log" 2>&1 &
+  mv "$dir/display.new" "$dir/display"
+  wait' session "${start_browser[@]}"
