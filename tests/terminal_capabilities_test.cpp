@@ -110,7 +110,9 @@ TEST_F(TerminalProbe, CursorColourAndShapeGivenBackInTheTerminalsOwnTerms) {
   const Case cases[] = {
       {"xterm-256color", nullptr, "\x1b]112\a", "\x1b[0 q"},          // terminfo's Cr
       {"alacritty", nullptr, "\x1b]112\a", "\x1b[0 q"},
-      {"xterm-kitty", nullptr, "\x1b]112\x1b\\", "\x1b[0 q"},  // by name: not in its entry, if it is installed
+      // Its entry's Cr where it has one (kitty-terminfo 0.41, Debian 13), else
+      // by name (0.26, Debian 12): either end of OSC 112, as kitty takes both.
+      {"xterm-kitty", nullptr, nullptr, "\x1b[0 q"},
       {"rxvt-unicode-256color", "0;default;15", "\x1b]12;0\a", "\x1b[2 q"},  // no OSC 112
       {"rxvt-unicode-256color", "default;default", "", "\x1b[2 q"},
       {"rxvt-unicode", nullptr, "", "\x1b[2 q"},
@@ -121,10 +123,14 @@ TEST_F(TerminalProbe, CursorColourAndShapeGivenBackInTheTerminalsOwnTerms) {
     if (c.colorfgbg) setenv("COLORFGBG", c.colorfgbg, 1);
     else unsetenv("COLORFGBG");
     const TerminalTraits traits = probe(c.term);
-    EXPECT_EQ(traits.cursor_colour_reset, c.colour_reset) << c.term << " " << (c.colorfgbg ? c.colorfgbg : "");
+    if (c.colour_reset)
+      EXPECT_EQ(traits.cursor_colour_reset, c.colour_reset) << c.term << " " << (c.colorfgbg ? c.colorfgbg : "");
+    else
+      EXPECT_TRUE(traits.cursor_colour_reset == "\x1b]112\a" || traits.cursor_colour_reset == "\x1b]112\x1b\\")
+          << c.term << ": " << ::testing::PrintToString(traits.cursor_colour_reset);
     const std::string restore = session_restore_text(traits);
     EXPECT_NE(restore.find(c.shape_reset), std::string::npos) << c.term;
-    EXPECT_NE(restore.find(c.colour_reset), std::string::npos) << c.term;
+    EXPECT_NE(restore.find(traits.cursor_colour_reset), std::string::npos) << c.term;
   }
   // Neither the Linux console nor screen is given a cursor colour.
   EXPECT_EQ(probe("linux").cursor_colour_reset, "");
