@@ -21,7 +21,8 @@ const result = 'Gesamt: 2650 DM, 100 %. Benzin: 1800 DM, 67.92 %. Steuer: 250 DM
   + 'Versicherung: 600 DM, 22.64 %. Neue Berechnung <J/N>?';
 const ended = 'Das Programm ist beendet.';
 // The form as read line by line in browse mode, the field empty.
-const backToTyping = 'Weiter tippen: mit der Tabulatortaste zurück zum Bildschirm';
+const backToTyping = 'Weiter tippen: mit der Tabulatortaste zurück zum Bildschirm; nimmt er keine Tasten an, '
+  + 'den Fokusmodus des Bildschirmlesers einschalten, bei Orca mit der Orca-Taste und A';
 const formLines = ['MIRANDO-BELTAVIGUNES', 'Eingabe mit Enter, Esc = Ende', '(Jahresberechnung)',
   `${questions[0]} (Eingabefeld: leer, Überschreiben)`, ...questions.slice(1), backToTyping];
 // The chart, a table of three rows and four columns, as Orca reads it.
