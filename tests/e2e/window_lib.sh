@@ -16,6 +16,8 @@ xvfb=""
 
 # shellcheck source=tests/e2e/xvfb_lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+# shellcheck source=tests/e2e/time_factor.sh
+. "$(dirname "${BASH_SOURCE[0]}")/time_factor.sh"
 
 cleanup() {
   [ -n "$program" ] && stop "$program"
@@ -41,11 +43,11 @@ trap 'fail "command failed with status $? (line $LINENO): $BASH_COMMAND"' ERR
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
 import() { timeout 10 /usr/bin/import "$@"; }
 
-# Waits up to $1 seconds for the program to end; its status must be $2 (0
-# when not given) and it must have written nothing.
+# Waits up to $1 seconds of an idle machine for the program to end; its status
+# must be $2 (0 when not given) and it must have written nothing.
 expect_clean_end() {
   local seconds=$1 expected=${2:-0} status=0
-  for _ in $(seq $((seconds * 20))); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq $(($(stretched "$seconds") * 20))); do kill -0 "$program" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$program" 2>/dev/null && fail "still running ${seconds}s later"
   wait "$program" || status=$?
   program=""

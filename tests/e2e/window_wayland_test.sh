@@ -97,12 +97,13 @@ start_program() {
 # into file $2.
 sampled_to_window() { convert "$1" -sample "$size!" "$2"; }
 
-# Waits up to $3 seconds for the window, $2 (W x H pixels) on weston's
-# output, to show golden image $1 exactly, with the cursor lit or not.
+# Waits up to $3 seconds of an idle machine for the window, $2 (W x H pixels)
+# on weston's output, to show golden image $1 exactly, with the cursor lit or
+# not.
 expect_picture() {
   local name=$1 size=$2 seconds=$3 deadline found="" diff=""
   expected_pictures "$name" sampled_to_window
-  deadline=$((SECONDS + seconds))
+  deadline=$((SECONDS + $(stretched "$seconds")))
   while [ $SECONDS -le $deadline ]; do
     # The window: all that is not background.
     shoot_output "$work/visible.png"

@@ -27,12 +27,12 @@ shoot() {
   convert "$work/root.png" -crop "$1" +repage "$2"
 }
 
-# Waits up to $2 seconds for the window to show golden image $1 exactly,
-# with the cursor lit or not.
+# Waits up to $2 seconds of an idle machine for the window to show golden
+# image $1 exactly, with the cursor lit or not.
 expect_picture() {
   local name=$1 seconds=$2 deadline diff=""
   expected_pictures "$name" expected_window
-  deadline=$((SECONDS + seconds))
+  deadline=$((SECONDS + $(stretched "$seconds")))
   while [ $SECONDS -le $deadline ]; do
     shoot "$geometry" "$work/shot.png"
     shows_expected_picture "$work/shot.png" && return
