@@ -89,7 +89,7 @@ wait_until() {
   fi
   local what=$1
   shift
-  seconds=$(awk -v s="$seconds" -v f="$time_factor" 'BEGIN { print s * f }')
+  seconds=$(stretched "$seconds")
   local deadline=$(($(now_us) + $(seconds_to_us "$seconds")))
   expected="" seen=""
   while :; do

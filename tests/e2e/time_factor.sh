@@ -11,10 +11,18 @@
 # Pauses in which nothing may happen are never stretched.
 work_started=$EPOCHREALTIME
 awk 'BEGIN { for (i = 0; i < 15000000; i++) s += i }'
-work_seconds=$(awk -v start="$work_started" -v end="$EPOCHREALTIME" 'BEGIN { print end - start }')
-time_factor=$(awk -v build="${AUTOKOSTEN_E2E_TIME_FACTOR:-1}" -v processors="$(getconf _NPROCESSORS_ONLN)" \
-  -v work="$work_seconds" '{ load = $1 / processors; slow = work / 0.25; if (load > slow) slow = load
-                             printf "%.2f\n", build * (slow > 1 ? slow : 1) }' /proc/loadavg)
-unset work_started work_seconds
+work_slowness=$(awk -v start="$work_started" -v end="$EPOCHREALTIME" 'BEGIN { print (end - start) / 0.25 }')
+unset work_started
+# The factor with the load average as it is now, taken as each wait begins:
+# a stage grows busier as it goes on (the unit tests start after the
+# end-to-end ones).
+time_factor_now() {
+  awk -v build="${AUTOKOSTEN_E2E_TIME_FACTOR:-1}" -v processors="$(getconf _NPROCESSORS_ONLN)" \
+    -v slow="$work_slowness" '{ load = $1 / processors; if (load > slow) slow = load
+                                printf "%.2f\n", build * (slow > 1 ? slow : 1) }' /proc/loadavg
+}
+# As the test began, for a tolerance that scales with it.
+# shellcheck disable=SC2034
+time_factor=$(time_factor_now)
 # stretched SECONDS: SECONDS of an idle machine, here and now, in whole seconds.
-stretched() { awk -v s="$1" -v f="$time_factor" 'BEGIN { printf "%d\n", int(s * f + 0.999) }'; }
+stretched() { awk -v s="$1" -v f="$(time_factor_now)" 'BEGIN { printf "%d\n", int(s * f + 0.999) }'; }
