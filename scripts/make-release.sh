@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes what a release publishes, in build-dist/: the source archive of
 # the last commit, autokosten-<version>.tar.gz (the version of NEWS's newest
-# entry), the Debian package, the Windows program with the README and the
-# licence in autokosten-<version>-windows-x86_64.zip, and the screenshot the
+# entry), the Debian package, the Windows program with the README, the
+# documents it points to (docs/) and the licence in
+# autokosten-<version>-windows-x86_64.zip, and the screenshot the
 # AppStream metadata names, under the same path as in its address
 # (screenshots/chart.png).
 # Usage: make-release.sh [COMMIT]   (the archive's commit; default HEAD)
@@ -21,8 +22,8 @@ cp build-package/packaging/screenshots/chart.png build-dist/screenshots/
 scripts/build-windows.sh >/dev/null
 zip_dir=build-dist/windows/$name
 mkdir -p "$zip_dir"
-cp build-windows/autokosten.exe README.md LICENSE "$zip_dir/"
-touch -d "@$(git log -1 --format=%ct "$commit")" "$zip_dir"/*
+cp -r build-windows/autokosten.exe README.md LICENSE docs "$zip_dir/"
+find "$zip_dir" -mindepth 1 -exec touch -d "@$(git log -1 --format=%ct "$commit")" {} +
 (cd build-dist/windows && python3 -m zipfile -c "../$name-windows-x86_64.zip" "$name")
 rm -rf build-dist/windows
 find build-dist -type f | sort

@@ -28,6 +28,7 @@ grep -qv '^/usr/' "$tmp/contents" && fail "files outside /usr: $(grep -v '^/usr/
 module=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/autokosten/autokosten-window.so
 expected=(/usr/bin/autokosten "$module" /usr/share/applications/autokosten.desktop /usr/share/man/man1/autokosten.1.gz
   /usr/share/doc/autokosten/README.md /usr/share/doc/autokosten/copyright /usr/share/doc/autokosten/changelog.gz
+  /usr/share/doc/autokosten/docs/using.md /usr/share/doc/autokosten/docs/chart.png
   /usr/share/metainfo/org.example.autokosten.metainfo.xml)
 for size in 16 22 24 32 48 64 128 256; do
   expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/autokosten.png")
