@@ -3,8 +3,8 @@
 # Checks the Debian package as built by scripts/build-package.sh: its
 # contents, that dpkg-shlibdeps' dependencies cover every library the binary
 # loads, lintian, the desktop entry, the AppStream metadata, the licence, the
-# icons and the screenshot; that it is built again byte for byte from its
-# source archive; then installs the build with `cmake --install` into a
+# icons and the screenshot (and the README's copy of it, docs/chart.png);
+# that it is built again byte for byte from its source archive; then installs the build with `cmake --install` into a
 # temporary prefix and runs the installed binary on an Xvfb display (its
 # window opens) and in tmux: the form appears and Escape ends it with
 # status 0.
@@ -111,6 +111,9 @@ screenshot_size=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\(
   "$tmp"/root/usr/share/metainfo/*.metainfo.xml)
 [ "$(png_size build-package/packaging/screenshots/chart.png)" = "$screenshot_size" ] ||
   fail "the screenshot is $(png_size build-package/packaging/screenshots/chart.png), the metadata says '$screenshot_size'"
+# The README shows the same picture, kept in docs/.
+python3 tests/scripts/same_png_pixels.py docs/chart.png build-package/packaging/screenshots/chart.png ||
+  fail "docs/chart.png is not the screenshot the build draws"
 
 # Reproducible: the source archive of the working tree, made as
 # scripts/make-release.sh makes a release's, unpacked elsewhere and built
