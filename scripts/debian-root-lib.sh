@@ -58,6 +58,9 @@ make_root() {
   debootstrap --variant=minbase "$release" "$root" "$mirror" >"$root.log" 2>&1 ||
     { tail -20 "$root.log" >&2; rm -f "$root.log"; exit 1; }
   rm -f "$root.log"
+  # The root a mount of its own, as / is on a machine: a new mount namespace
+  # in it (unshare --mount) makes / private, which fails on a mere directory.
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount -t sysfs -o ro sysfs "$root/sys"
   # A devpts of its own: the root's ptmx is its ptmx.
