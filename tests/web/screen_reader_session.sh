@@ -8,7 +8,7 @@
 # the other programs' output. Run it in a process and mount namespace of its
 # own (unshare --pid --fork --mount-proc --mount): Orca refuses to start
 # beside any other process named orca of the same user, and the display's
-# socket and lock stay private to the session; ending the namespace's first
+# socket stays private to the session; ending the namespace's first
 # process ends them all.
 set -euo pipefail
 browser=$1
@@ -30,9 +30,18 @@ echo 'pcm.!default { type null }' >"$HOME/.asoundrc"
 cp -r /etc/speech-dispatcher "$XDG_CONFIG_HOME/speech-dispatcher"
 printf 'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n' >>"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 
-mount -t tmpfs tmpfs /tmp
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.new" >"$dir/xvfb.log" 2>&1 &
-while [ ! -s "$dir/display.new" ]; do sleep 0.1; done
+# The display's socket in a folder of the session's own, and no lock file:
+# a lock holds a process number of this namespace, which an X server outside
+# would take for a dead one's. Only that folder: /tmp itself may hold the
+# page and this session's folder.
+mkdir -p /tmp/.X11-unix
+mount -t tmpfs tmpfs /tmp/.X11-unix
+Xvfb -displayfd 3 -nolock -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.new" >"$dir/xvfb.log" 2>&1 &
+xvfb=$!
+while [ ! -s "$dir/display.new" ]; do
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; exit 1; }
+  sleep 0.1
+done
 export DISPLAY=:$(cat "$dir/display.new")
 
 case $browser in
