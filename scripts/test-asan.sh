@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAUTOKOSTEN_WERROR=ON \
   -DAUTOKOSTEN_SANITIZE=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
-cmake --build build-sanitize --target unit_tests autokosten spurious_ready
+cmake --build build-sanitize --target unit_tests autokosten spurious_ready late_wake
 
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1

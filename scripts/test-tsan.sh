@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON \
   -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON -DAUTOKOSTEN_WINDOW=ON >/dev/null
-cmake --build build-tsan --target unit_tests autokosten autokosten_window spurious_ready
+cmake --build build-tsan --target unit_tests autokosten autokosten_window spurious_ready late_wake
 
 # Mesa's renderer is not instrumented: its races of its own are left out.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/sanitizer/tsan.supp"

@@ -304,13 +304,17 @@ def start_up_messages():
         t.close()
 
 
-def split_cursor_key():
+def split_cursor_key(answers_over=False, **changes):
     # ESC and the rest of a cursor key 35 ms apart, as over a slow link. A
     # run where the pause came out longer than 45 ms does not count.
     for _ in range(5):
-        t = started(TERM="xterm-256color", LANG="C.UTF-8")
+        t = started(TERM="xterm-256color", LANG="C.UTF-8", **changes)
         try:
             t.wait_for("the form", lambda: form_shown(t))
+            if answers_over:
+                # This terminal answers nothing: the screen drawn again once
+                # the program stops waiting for answers.
+                t.wait_for("the redraw after the answers' time", lambda: t.output.count(b"\x1b[0m\x1b[2J") >= 2)
             t.type("4")
             t.wait_for("4 typed", lambda: t.row(10)[52:58] == "4-----")
             t.type("\x1b")
@@ -332,6 +336,15 @@ def split_cursor_key():
         finally:
             t.close()
     expect(False, "a pause of at most 45 ms in five tries (machine too busy)")
+
+
+def split_cursor_key_read_late():
+    # The same with a main loop that wakes 30 ms late, as on a busy machine,
+    # once no answer is awaited (the key decoder alone then times the key):
+    # the rest is read past the key's time limit, but it came within it.
+    asan = os.environ.get("ASAN_OPTIONS")
+    split_cursor_key(answers_over=True, LD_PRELOAD=os.environ["AUTOKOSTEN_LATE_WAKE"],
+                     ASAN_OPTIONS=asan and asan + ":verify_asan_link_order=0")
 
 
 def slow_link():
@@ -412,6 +425,7 @@ GROUPS = {
         ("no cursor addressing", no_cursor_addressing),
         ("start-up messages", start_up_messages),
         ("split cursor key", split_cursor_key),
+        ("split cursor key read late", split_cursor_key_read_late),
         ("answers over a slow link", slow_link),
         ("terminal that stops reading", terminal_that_stops_reading),
     ],

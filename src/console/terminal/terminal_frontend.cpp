@@ -255,6 +255,16 @@ int wait_milliseconds(Clock::time_point now, std::initializer_list<std::optional
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
 }
 
+// When bytes that poll() found waiting count as read: not after the key
+// decoder's deadline, since they came while poll() waited for it. A loop
+// that wakes late on a busy machine must not split a key: the rest of a
+// cursor key read apart from its ESC makes Escape, which ends the program.
+Clock::time_point arrival_time(Clock::time_point now, const KeyDecoder& decoder) {
+  const std::optional<Clock::time_point> deadline = decoder.deadline();
+  if (!deadline || now < *deadline) return now;
+  return *deadline - Clock::duration(1);
+}
+
 }  // namespace
 
 int run_in_terminal(const std::function<void()>& program) {
@@ -338,7 +348,7 @@ int run_in_terminal(const std::function<void()>& program) {
     }
     if (bytes && !bytes->empty()) {
       bool redraw = false;
-      std::vector<std::string> typed = presenter.read_keys(*bytes, now, decoder, redraw);
+      std::vector<std::string> typed = presenter.read_keys(*bytes, arrival_time(now, decoder), decoder, redraw);
       if (redraw) frame_wanted(now);
       if (take_repaint_key(typed)) {
         presenter.redraw_all();
