@@ -339,12 +339,14 @@ def split_cursor_key(answers_over=False, **changes):
 
 
 def split_cursor_key_read_late():
-    # The same with a main loop that wakes 30 ms late, as on a busy machine,
-    # once no answer is awaited (the key decoder alone then times the key):
+    # The same with a main loop that wakes 30 ms late, as on a busy machine:
     # the rest is read past the key's time limit, but it came within it.
+    # Timed by the answer filter while answers are awaited, then by the key
+    # decoder alone.
     asan = os.environ.get("ASAN_OPTIONS")
-    split_cursor_key(answers_over=True, LD_PRELOAD=os.environ["AUTOKOSTEN_LATE_WAKE"],
-                     ASAN_OPTIONS=asan and asan + ":verify_asan_link_order=0")
+    for answers_over in (False, True):
+        split_cursor_key(answers_over=answers_over, LD_PRELOAD=os.environ["AUTOKOSTEN_LATE_WAKE"],
+                         ASAN_OPTIONS=asan and asan + ":verify_asan_link_order=0")
 
 
 def slow_link():

@@ -139,6 +139,18 @@ class Presenter {
     return answer_deadline_;
   }
 
+  // The time limit of a key begun, in the decoder or in an ESC kept back
+  // while answers are awaited, if it is still ahead of `now`.
+  std::optional<Clock::time_point> key_deadline(const KeyDecoder& decoder, Clock::time_point now) const {
+    std::optional<Clock::time_point> deadline = decoder.deadline();
+    if (awaiting_answer_) {
+      const std::optional<Clock::time_point> escape = answers_.escape_deadline();
+      if (escape && (!deadline || *escape < *deadline)) deadline = escape;
+    }
+    if (deadline && *deadline <= now) return std::nullopt;
+    return deadline;
+  }
+
   // What was held back as the possible start of an answer, once none is
   // expected any more: it was typed (Escape, say) and goes to the keys.
   std::string release_unanswered(Clock::time_point now, bool& redraw) {
@@ -255,14 +267,14 @@ int wait_milliseconds(Clock::time_point now, std::initializer_list<std::optional
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(*deadline - now).count());
 }
 
-// When bytes that poll() found waiting count as read: not after the key
-// decoder's deadline, since they came while poll() waited for it. A loop
-// that wakes late on a busy machine must not split a key: the rest of a
-// cursor key read apart from its ESC makes Escape, which ends the program.
-Clock::time_point arrival_time(Clock::time_point now, const KeyDecoder& decoder) {
-  const std::optional<Clock::time_point> deadline = decoder.deadline();
-  if (!deadline || now < *deadline) return now;
-  return *deadline - Clock::duration(1);
+// When bytes that poll() found waiting count as read: not after the time
+// limit of a key that was still ahead as poll() began, since they came while
+// it waited for that. A loop that wakes late on a busy machine must not split
+// a key: the rest of a cursor key read apart from its ESC makes Escape,
+// which ends the program.
+Clock::time_point arrival_time(Clock::time_point now, std::optional<Clock::time_point> key_deadline) {
+  if (!key_deadline || now < *key_deadline) return now;
+  return *key_deadline - Clock::duration(1);
 }
 
 }  // namespace
@@ -312,9 +324,11 @@ int run_in_terminal(const std::function<void()>& program) {
                         {session.event_fd(), POLLIN, 0},
                         {screen_changed.fd(), POLLIN, 0},
                         {session.output_fd(), static_cast<short>(output_waiting ? POLLOUT : 0), 0}};
+    const Clock::time_point polled_at = Clock::now();
+    const std::optional<Clock::time_point> key_deadline = presenter.key_deadline(decoder, polled_at);
     poll(watched, 4,
-         wait_milliseconds(Clock::now(), {output_waiting ? std::nullopt : frame_due, decoder.deadline(),
-                                          presenter.answer_deadline()}));
+         wait_milliseconds(polled_at, {output_waiting ? std::nullopt : frame_due, decoder.deadline(), key_deadline,
+                                       presenter.answer_deadline()}));
     const Clock::time_point now = Clock::now();
     if (watched[3].revents & (POLLOUT | POLLERR | POLLHUP)) session.write_more();
 
@@ -348,7 +362,7 @@ int run_in_terminal(const std::function<void()>& program) {
     }
     if (bytes && !bytes->empty()) {
       bool redraw = false;
-      std::vector<std::string> typed = presenter.read_keys(*bytes, arrival_time(now, decoder), decoder, redraw);
+      std::vector<std::string> typed = presenter.read_keys(*bytes, arrival_time(now, key_deadline), decoder, redraw);
       if (redraw) frame_wanted(now);
       if (take_repaint_key(typed)) {
         presenter.redraw_all();

@@ -159,6 +159,11 @@ std::vector<std::string> TerminalAnswers::keys(std::string_view bytes, Clock::ti
   return keys;
 }
 
+std::optional<TerminalAnswers::Clock::time_point> TerminalAnswers::escape_deadline() const {
+  if (!held_escape_at_) return std::nullopt;
+  return *held_escape_at_ + KeyDecoder::sequence_timeout;
+}
+
 std::string TerminalAnswers::release() {
   std::string kept = pending_.substr(passed_);
   pending_.clear();

@@ -65,6 +65,10 @@ class TerminalAnswers {
   // What is kept back, once no answer is awaited any more.
   std::string release();
 
+  // While an ESC is kept back for the next byte: when the decoder would
+  // have stopped waiting for the rest of a key begun with it.
+  std::optional<Clock::time_point> escape_deadline() const;
+
   // The parameters of the primary device attributes, once they came.
   const std::optional<std::vector<int>>& attributes() const { return attributes_; }
   // Those of the secondary device attributes.
