@@ -25,10 +25,13 @@ const backToTyping = 'Weiter tippen: mit der Tabulatortaste zurück zum Bildschi
   + 'den Fokusmodus des Bildschirmlesers einschalten, bei Orca mit der Orca-Taste und A';
 const formLines = ['MIRANDO-BELTAVIGUNES', 'Eingabe mit Enter, Esc = Ende', '(Jahresberechnung)',
   `${questions[0]} (Eingabefeld: leer, Überschreiben)`, ...questions.slice(1), backToTyping];
-// The chart, a table of three rows and four columns, as Orca reads it.
+// The chart, a table of three rows and four columns, as Orca reads it: a
+// line or the forms it may take (Orca 48 names the first column's header
+// with its cells too, Orca 43 does not).
+const firstColumn = (cell) => [cell, `Gesamt column header ${cell}`];
 const chartLines = ['Gesamt column header', 'Benzin column header', 'Steuer column header', 'Versicherung column header',
-  '2650 DM', 'Benzin column header 1800 DM', 'Steuer column header 250 DM', 'Versicherung column header 600 DM',
-  '100 %', 'Benzin column header 67.92 %', 'Steuer column header 9.43 %', 'Versicherung column header 22.64 %',
+  firstColumn('2650 DM'), 'Benzin column header 1800 DM', 'Steuer column header 250 DM', 'Versicherung column header 600 DM',
+  firstColumn('100 %'), 'Benzin column header 67.92 %', 'Steuer column header 9.43 %', 'Versicherung column header 22.64 %',
   'Neue Berechnung <J/N>?', backToTyping];
 // xdotool's names of the keys typed; Orca's own commands with its key,
 // Insert.
@@ -138,16 +141,18 @@ function hearOut() {
 }
 
 // Reads the page from its top in browse mode, a Down for each of `lines`
-// that is not heard yet, and one Down more past the last; then back in
-// focus mode. Returns what was said from `from` on, without full stops.
+// (a line, or the forms it may take) that is not heard yet, and one Down
+// more past the last; then back in focus mode. Returns what was said from
+// `from` on, without full stops.
 async function readPage(session, lines, from) {
   session.press(toggleBrowseMode);
   let at = await session.heard('Browse mode', from);
   session.press('ctrl+Home');
   for (const line of lines) {
-    const heardAt = () => session.spoken().slice(at).map(withoutStop).indexOf(line);
+    const forms = [].concat(line);
+    const heardAt = () => session.spoken().slice(at).map(withoutStop).findIndex((said) => forms.includes(said));
     if (heardAt() < 0) session.press('Down');
-    await session.until(() => heardAt() >= 0, `"${line}" read`);
+    await session.until(() => heardAt() >= 0, `"${forms[0]}" read`);
     at += heardAt() + 1;
   }
   session.press('Down');
