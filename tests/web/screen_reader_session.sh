@@ -56,6 +56,10 @@ case $browser in
       --disable-features=Translate --force-renderer-accessibility --window-position=0,0 --window-size=1280,1000 "$url")
     ;;
   firefox)
+    # No first-run pages; and no hidden New Tab page loaded ahead in the
+    # background, whose load the screen reader now and then takes for the
+    # page the user is on (it says "Finished loading New Tab" and reads
+    # that page from then on).
     cat >"$dir/profile/user.js" <<'EOF'
 user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("browser.startup.homepage_override.mstone", "ignore");
@@ -65,6 +69,7 @@ user_pref("datareporting.policy.dataSubmissionEnabled", false);
 user_pref("datareporting.policy.firstRunURL", "");
 user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("app.update.enabled", false);
+user_pref("browser.newtab.preload", false);
 EOF
     export GNOME_ACCESSIBILITY=1
     start_browser=(firefox-esr --profile "$dir/profile" --no-remote --new-instance --width 1280 --height 1000 "$url")
