@@ -15,7 +15,7 @@
 
 #include "console/headless/headless_run.h"
 #include "console/runtime/clock.h"
-#include "console/terminal/terminal_picture.h"
+#include "console/terminal/picture.h"
 #include "console/testing.h"
 #include "flow/program.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "command_line/command_line.h"
-#include "console/terminal/terminal_frontend.h"
-#include "console/terminal/terminal_message.h"
+#include "console/terminal/frontend.h"
+#include "console/terminal/message.h"
 #include "flow/program.h"
 #ifdef AUTOKOSTEN_WINDOW
 #include "console/window/window_loader.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/terminal/terminal_keys.h"
+#include "console/terminal/reading/keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/terminal/cell_blocks.h"
+#include "console/terminal/drawing/cell_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/headless/headless_run.h"
-#include "console/terminal/terminal_charset.h"
-#include "console/terminal/terminal_view.h"
+#include "console/terminal/drawing/charset.h"
+#include "console/terminal/drawing/view.h"
 #include "flow/program.h"
 
 namespace {

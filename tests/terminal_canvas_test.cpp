@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_canvas.h"
+#include "console/terminal/drawing/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "console/terminal/terminal_colours.h"
-#include "console/terminal/terminal_view.h"
+#include "console/terminal/drawing/colours.h"
+#include "console/terminal/drawing/view.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_charset.h"
+#include "console/terminal/drawing/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_input.h"
+#include "console/terminal/session/input.h"
 
 #include <fcntl.h>
 #include <pty.h>

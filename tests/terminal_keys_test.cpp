@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_keys.h"
+#include "console/terminal/reading/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/terminal/images/image_detection.h"
-#include "console/terminal/terminal_keys.h"
+#include "console/terminal/reading/keys.h"
 
 // How the front-end reads while it waits for the terminal's answers: each
 // read through `filter` first, what it kept back last; after a read that

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <utility>
 
-#include "console/terminal/terminal_keys.h"
+#include "console/terminal/reading/keys.h"
 
 namespace {
 

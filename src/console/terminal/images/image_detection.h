@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/terminal/images/sixel_image.h"
-#include "console/terminal/terminal_keys.h"
+#include "console/terminal/reading/keys.h"
 
 // AUTOKOSTEN_GRAPHICS=kitty, =sixel or =blocks decides without asking.
 enum class ImagePolicy { Ask, Kitty, Sixel, Blocks };

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "console/screen/screen_model.h"
+#include "console/terminal/drawing/canvas.h"
 #include "console/terminal/images/image_detection.h"
-#include "console/terminal/terminal_canvas.h"
 
 // What an update sent: the bytes, and the console rows their images cover
 // (none when `bytes` is empty).

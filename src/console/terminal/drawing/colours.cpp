@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_colours.h"
+#include "console/terminal/drawing/colours.h"
 
 #include <array>
 

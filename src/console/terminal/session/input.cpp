@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_input.h"
+#include "console/terminal/session/input.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "console/terminal/terminal_reopen.h"
+#include "console/terminal/session/reopen.h"
 
 TerminalInput::TerminalInput(int fd) : fd_(open_terminal_again(fd, O_RDONLY)), own_fd_(fd_ >= 0) {
   if (!own_fd_) fd_ = fd;

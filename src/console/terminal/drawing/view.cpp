@@ -1,8 +1,8 @@
-#include "console/terminal/terminal_view.h"
+#include "console/terminal/drawing/view.h"
 
 #include <algorithm>
 
-#include "console/terminal/cell_blocks.h"
+#include "console/terminal/drawing/cell_blocks.h"
 #include "console/text/cp437.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/terminal/cell_blocks.h"
+#include "console/terminal/drawing/cell_blocks.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "console/terminal/terminal_charset.h"
+#include "console/terminal/drawing/charset.h"
 
 // How a cell of pixels becomes one character.
 //

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_capabilities.h"
+#include "console/terminal/session/capabilities.h"
 
 #include <cstdlib>
 #include <string_view>

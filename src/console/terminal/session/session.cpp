@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_session.h"
+#include "console/terminal/session/session.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_picture.h"
+#include "console/terminal/picture.h"
 
 #include <utility>
 

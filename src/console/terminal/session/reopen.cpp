@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_reopen.h"
+#include "console/terminal/session/reopen.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "console/terminal/cell_blocks.h"
-#include "console/terminal/terminal_charset.h"
-#include "console/terminal/terminal_colours.h"
-#include "console/terminal/terminal_keys.h"
+#include "console/terminal/drawing/cell_blocks.h"
+#include "console/terminal/drawing/charset.h"
+#include "console/terminal/drawing/colours.h"
+#include "console/terminal/reading/keys.h"
 
 // How the terminal is told the cursor's shape, if at all.
 enum class CursorShapes { None, Decscusr, LinuxConsole };

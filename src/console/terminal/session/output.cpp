@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_output.h"
+#include "console/terminal/session/output.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "console/terminal/terminal_reopen.h"
+#include "console/terminal/session/reopen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_charset.h"
+#include "console/terminal/drawing/charset.h"
 
 #include <iconv.h>
 #include <langinfo.h>

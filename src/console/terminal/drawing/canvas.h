@@ -14,9 +14,9 @@
 #include <string_view>
 #include <utility>
 
-#include "console/terminal/terminal_capabilities.h"
-#include "console/terminal/terminal_colours.h"
-#include "console/terminal/terminal_view.h"
+#include "console/terminal/drawing/colours.h"
+#include "console/terminal/drawing/view.h"
+#include "console/terminal/session/capabilities.h"
 
 // How the terminal is written to.
 struct CanvasStyle {

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_canvas.h"
+#include "console/terminal/drawing/canvas.h"
 
 #include <algorithm>
 #include <array>

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "console/screen/screen_model.h"
+#include "console/terminal/drawing/canvas.h"
+#include "console/terminal/drawing/view.h"
 #include "console/terminal/images/image_screen.h"
-#include "console/terminal/terminal_canvas.h"
-#include "console/terminal/terminal_view.h"
 
 class TerminalPicture {
  public:

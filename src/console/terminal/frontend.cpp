@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_frontend.h"
+#include "console/terminal/frontend.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -19,15 +19,15 @@
 #include "console/program_runner.h"
 #include "console/runtime/wake_fd.h"
 #include "console/screen/screen_feed.h"
+#include "console/terminal/drawing/canvas.h"
+#include "console/terminal/drawing/colours.h"
 #include "console/terminal/images/image_detection.h"
-#include "console/terminal/terminal_canvas.h"
-#include "console/terminal/terminal_capabilities.h"
-#include "console/terminal/terminal_colours.h"
-#include "console/terminal/terminal_input.h"
-#include "console/terminal/terminal_keys.h"
-#include "console/terminal/terminal_message.h"
-#include "console/terminal/terminal_picture.h"
-#include "console/terminal/terminal_session.h"
+#include "console/terminal/message.h"
+#include "console/terminal/picture.h"
+#include "console/terminal/reading/keys.h"
+#include "console/terminal/session/capabilities.h"
+#include "console/terminal/session/input.h"
+#include "console/terminal/session/session.h"
 
 namespace {
 

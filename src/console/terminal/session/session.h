@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminal_capabilities.h"
-#include "console/terminal/terminal_output.h"
+#include "console/terminal/session/capabilities.h"
+#include "console/terminal/session/output.h"
 
 class TerminalSession {
  public:

@@ -6,8 +6,8 @@
 #include <array>
 
 #include "console/screen/screen_model.h"
-#include "console/terminal/cell_blocks.h"
-#include "console/terminal/terminal_cell.h"
+#include "console/terminal/drawing/cell.h"
+#include "console/terminal/drawing/cell_blocks.h"
 
 // DECSCUSR values; the PC cursor blinks.
 enum class CursorStyle { BlinkingBlock = 1, BlinkingUnderline = 3 };

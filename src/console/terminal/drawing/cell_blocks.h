@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "console/screen/screen_model.h"
-#include "console/terminal/terminal_cell.h"
+#include "console/terminal/drawing/cell.h"
 
 class TerminalCharset;
 
