@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/terminal/reading/answers.h"
 #include "console/terminal/reading/keys.h"
 
 namespace {

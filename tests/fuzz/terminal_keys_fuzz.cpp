@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "console/terminal/images/image_detection.h"
+#include "console/terminal/reading/answers.h"
 #include "console/text/cp437.h"
 #include "support/key_chunks.h"
 

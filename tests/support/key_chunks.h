@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/terminal/images/image_detection.h"
+#include "console/terminal/reading/answers.h"
 #include "console/terminal/reading/keys.h"
 
 // How the front-end reads while it waits for the terminal's answers: each

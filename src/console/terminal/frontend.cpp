@@ -24,6 +24,7 @@
 #include "console/terminal/images/image_detection.h"
 #include "console/terminal/message.h"
 #include "console/terminal/picture.h"
+#include "console/terminal/reading/answers.h"
 #include "console/terminal/reading/keys.h"
 #include "console/terminal/session/capabilities.h"
 #include "console/terminal/session/input.h"

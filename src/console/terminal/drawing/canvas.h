@@ -14,9 +14,10 @@
 #include <string_view>
 #include <utility>
 
+#include "console/terminal/drawing/charset.h"
 #include "console/terminal/drawing/colours.h"
 #include "console/terminal/drawing/view.h"
-#include "console/terminal/session/capabilities.h"
+#include "console/terminal/facts/cursor_shapes.h"
 
 // How the terminal is written to.
 struct CanvasStyle {

@@ -10,13 +10,7 @@
 #include <vector>
 
 #include "console/screen/screen_model.h"
-
-// A terminal cell in pixels.
-struct CellSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const CellSize&) const = default;
-};
+#include "console/terminal/facts/cell_size.h"
 
 class CellScaling {
  public:

@@ -8,10 +8,8 @@
 #include "console/terminal/drawing/cell_blocks.h"
 #include "console/terminal/drawing/charset.h"
 #include "console/terminal/drawing/colours.h"
+#include "console/terminal/facts/cursor_shapes.h"
 #include "console/terminal/reading/keys.h"
-
-// How the terminal is told the cursor's shape, if at all.
-enum class CursorShapes { None, Decscusr, LinuxConsole };
 
 struct TerminalTraits {
   // Able to put the cursor anywhere (terminfo's cup): the program needs it.
