@@ -259,6 +259,8 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
       const steps = [
         [['1', '0', '0', '0'], ['Monatlich zurückgelegte Strecke : 1000 km', '(Eingabefeld: 1000, Überschreiben)']],
         [['Home', 'Insert'], ['(Eingabefeld: 1000, Schreibmarke auf Zeichen 1, Einfügen)']],
+        // Insert held with another key is the screen reader's (Orca+A), not the program's.
+        [['Insert+a', 'End'], ['(Eingabefeld: 1000, Einfügen)']],
         [['Insert', 'End', 'Enter', '8'], ['Monatlich zurückgelegte Strecke : 1000 km', 'Benzinverbrauch pro 100 km : 8 l',
           '(Eingabefeld: 8, Überschreiben)']],
         [['Enter', '1', '.', '5', 'Enter', '3', '0', '0', 'Enter', '2', '5', '0'],
@@ -275,6 +277,20 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
         const now = await namesOf(page);
         for (const name of expected) assert.ok(now.includes(name), `${name} not in ${now}`);
       }
+      // With the focus off the canvas (reading the page), the reader's keys
+      // leave it there; a key typed brings it back and is the program's.
+      await page.evaluate(() => document.activeElement.blur());
+      for (const key of ['ArrowLeft', 'Home', 'Control+Home', 'Insert']) await page.keyboard.press(key);
+      assert.notEqual(await page.evaluate(() => document.activeElement.id), 'screen', 'the focus taken back by a reading key');
+      await page.keyboard.press('Backspace');
+      await page.waitForFunction(() => document.getElementById('reading').textContent.includes('Eingabefeld: 25, Überschreiben'),
+        null, { timeout: 5000 }).catch(async () => {
+        assert.fail(`after Backspace off the canvas: ${await page.locator('#reading').textContent()}`);
+      });
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+      await page.keyboard.press('0');
+      await page.waitForFunction(() => document.getElementById('said').textContent === '250, Überschreiben', null,
+        { timeout: 5000 });
       await recordLiveRegion(page, 'chart');
       await page.keyboard.press('Enter');
       await waitForPicture(page, 'chart');

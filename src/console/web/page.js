@@ -314,6 +314,35 @@ Module['page'] = (function () {
     if ((answer & 2) && !event.repeat) toggleFullScreen();
   }
 
+  // Insert is also the screen reader's own key (Orca's, held with another
+  // key), and Firefox hands it to the page as well while Orca 48 reads: it is
+  // the program's only when let go with no other key pressed meanwhile.
+  let heldInsert = null;
+
+  function typedKeyDown(event) {
+    if (event.key === 'Insert') {
+      if (!event.repeat) heldInsert = event;
+      event.preventDefault();
+      return;
+    }
+    keyDown(event);
+  }
+
+  function typedKeyUp(event) {
+    if (event.key !== 'Insert' || !heldInsert) return;
+    const insert = heldInsert;
+    heldInsert = null;
+    keyDown(insert);
+  }
+
+  // What a user types for the program, as against the keys a screen reader
+  // moves through the page with (arrows, Home, Tab...) or takes with a
+  // modifier, which Firefox hands to the page too while Orca 48 reads.
+  function isTyping(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return false;
+    return event.key.length === 1 || ['Enter', 'Backspace', 'Delete', 'Escape'].includes(event.key);
+  }
+
   // The note is the button's description, so that it is said with the
   // button as the focus moves there.
   function showEnd(failed) {
@@ -336,7 +365,8 @@ Module['page'] = (function () {
     const watchRatio = () => matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
       .addEventListener('change', () => { layout(); watchRatio(); }, { once: true });
     watchRatio();
-    screen.addEventListener('keydown', keyDown);
+    screen.addEventListener('keydown', typedKeyDown);
+    screen.addEventListener('keyup', typedKeyUp);
     // The canvas is editable only for assistive technology: what a key the
     // program leaves to the browser would put in (a paste, a drop) is refused.
     screen.addEventListener('beforeinput', (event) => event.preventDefault());
@@ -348,9 +378,11 @@ Module['page'] = (function () {
       if (caret && !screen.contains(caret)) unsay();
     });
     // Reading the page with a screen reader may take the focus off the
-    // canvas; a key typed then brings it back and is the program's.
+    // canvas; a key typed then brings it back and is the program's. The
+    // reader's own keys leave it where the reader is.
     document.addEventListener('keydown', (event) => {
-      if (event.target === screen || event.target.closest('button') || !ending.hidden) return;
+      if (event.key !== 'Insert') heldInsert = null;
+      if (event.target === screen || event.target.closest('button') || !ending.hidden || !isTyping(event)) return;
       screen.focus();
       keyDown(event);
     });
