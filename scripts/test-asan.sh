@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DAUTOKOSTEN_WERROR=ON \
+# Line tables only (-g1), as in scripts/test.sh.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DAUTOKOSTEN_WERROR=ON \
   -DAUTOKOSTEN_SANITIZE=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
 cmake --build build-sanitize --target unit_tests autokosten spurious_ready late_wake
 

@@ -9,7 +9,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 
+# Line tables only (-g1), as in scripts/test.sh.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DAUTOKOSTEN_FUZZ=ON -DAUTOKOSTEN_WINDOW=OFF >/dev/null
 cmake --build build-fuzz --target terminal_keys_fuzz
 

@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON \
-  -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON -DAUTOKOSTEN_WINDOW=ON >/dev/null
+# Line tables only (-g1), as in scripts/test.sh.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DAUTOKOSTEN_WERROR=ON -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON -DAUTOKOSTEN_WINDOW=ON >/dev/null
 cmake --build build-tsan --target unit_tests autokosten autokosten_window spurious_ready late_wake
 
 # Mesa's renderer is not instrumented: its races of its own are left out.

@@ -25,7 +25,13 @@ trap 'report_step "$BASH_COMMAND"' DEBUG
 scripts/install-deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAUTOKOSTEN_WERROR=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
+# The test builds here and in the sanitizer and fuzz stages carry line
+# tables only (-g1): backtraces and the sanitizers' reports still name each
+# frame, inlined ones too, with its file and line, and the code is the same;
+# what a debugger needs beyond that (variables, types) took about a third of
+# the compile time of the heaviest files.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DAUTOKOSTEN_WERROR=ON -DAUTOKOSTEN_TESTS=ON >/dev/null
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$((2 * jobs))"
 # What a packager builds: Release (-O3 -DNDEBUG), the window module too,
