@@ -43,7 +43,10 @@ cmake --build build-release
 scripts/test-asan.sh
 scripts/test-tsan.sh
 
-scripts/test-package.sh
+# The Windows program that the release archive holds is made with the glyph
+# generator of the test build, as scripts/test-windows.sh makes it later, not
+# with one more of its own.
+AUTOKOSTEN_MAKE_GLYPHS=$PWD/build-test/src/console/screen/make_glyphs scripts/test-package.sh
 scripts/test-terminal-build.sh
 scripts/test-wasm.sh build-test
 # The key decoder fuzzed, on one processor for a fixed time, beside the
