@@ -32,6 +32,8 @@ test_packages_if_available=(mlterm)
 test_packages+=(clang libclang-rt-dev)
 # The package's AppStream check, and what shows how two builds differ
 test_packages+=(appstream diffoscope-minimal)
+# The compiler cache that the Release build fills for the terminal-only one
+test_packages+=(ccache)
 # The page with a real screen reader: Orca on the accessibility bus, speaking
 # through speech-dispatcher and espeak-ng, in Chromium and in Firefox ESR.
 test_packages+=(orca at-spi2-core dbus speech-dispatcher speech-dispatcher-espeak-ng espeak-ng firefox-esr)

@@ -19,8 +19,12 @@ done
 exec pkg-config "$@"
 WRAPPER
 chmod +x "$denying"
+# The files it shares with the Release build of scripts/test.sh come out of
+# that build's compiler cache: a cached object is one compiled from the same
+# source, headers and flags by the same compiler.
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/build-ccache} CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 cmake -S . -B build-terminal-check -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WINDOW=OFF -DAUTOKOSTEN_WERROR=ON \
-  -DPKG_CONFIG_EXECUTABLE="$denying" >/dev/null
+  -DPKG_CONFIG_EXECUTABLE="$denying" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build build-terminal-check
 binary=$PWD/build-terminal-check/autokosten
 if ldd "$binary" | grep -Eq 'libSDL2|libpng'; then

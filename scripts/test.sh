@@ -35,8 +35,13 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$((2 * jobs))"
 # What a packager builds: Release (-O3 -DNDEBUG), the window module too,
-# warnings as errors; the tests are not built again.
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WERROR=ON >/dev/null
+# warnings as errors; the tests are not built again. Its objects go into a
+# compiler cache in build-ccache/ (paths taken relative to the build
+# directory), where scripts/test-terminal-build.sh finds all but one of its
+# own: the same files with the same flags. Nothing else uses the cache.
+export CCACHE_DIR=$PWD/build-ccache CCACHE_BASEDIR=$PWD
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DAUTOKOSTEN_WERROR=ON \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build build-release
 
 # The same tests under the sanitizers.
