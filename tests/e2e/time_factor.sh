@@ -9,10 +9,16 @@
 #  - the last minute's load average over all the machine's processors (the
 #    load average counts all its tasks), which a moment's sample may miss.
 # Pauses in which nothing may happen are never stretched.
-work_started=$EPOCHREALTIME
-awk 'BEGIN { for (i = 0; i < 15000000; i++) s += i }'
-work_slowness=$(awk -v start="$work_started" -v end="$EPOCHREALTIME" 'BEGIN { print (end - start) / 0.25 }')
-unset work_started
+# A caller that waits many times measures it once and passes it on
+# (AUTOKOSTEN_WORK_SLOWNESS).
+if [ -n "${AUTOKOSTEN_WORK_SLOWNESS:-}" ]; then
+  work_slowness=$AUTOKOSTEN_WORK_SLOWNESS
+else
+  work_started=$EPOCHREALTIME
+  awk 'BEGIN { for (i = 0; i < 15000000; i++) s += i }'
+  work_slowness=$(awk -v start="$work_started" -v end="$EPOCHREALTIME" 'BEGIN { print (end - start) / 0.25 }')
+  unset work_started
+fi
 # The factor with the load average as it is now, taken as each wait begins:
 # a stage grows busier as it goes on (the unit tests start after the
 # end-to-end ones).

@@ -12,7 +12,17 @@ import { after, before, describe, it } from 'node:test';
 import { fileUrl, outputDir } from './page_harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const waitLimit = 30000;
+
+// How long Orca may take to say something: 30 s of an idle machine,
+// stretched as the end-to-end tests' waits are (time_factor.sh), by the
+// machine's slowness measured once and its load as each wait begins.
+const timeFactor = join(here, '..', 'e2e', 'time_factor.sh');
+const inTimeFactor = (command, env = process.env) =>
+  execFileSync('bash', ['-c', `. "$1"; ${command}`, 'bash', timeFactor], { env }).toString().trim();
+const workSlowness = inTimeFactor('echo "$work_slowness"');
+function waitLimit() {
+  return 1000 * Number(inTimeFactor('stretched 30', { ...process.env, AUTOKOSTEN_WORK_SLOWNESS: workSlowness }));
+}
 
 const questions = ['Monatlich zurückgelegte Strecke : km', 'Benzinverbrauch pro 100 km : l', 'Preis pro ein Liter Benzin : DM',
   '1/2 jährl. Versicherungsbeitrag : DM', 'Jährliche Kraftfahrzeugsteuer : DM'];
@@ -98,11 +108,12 @@ class ScreenReaderSession {
   }
 
   async until(condition, what) {
-    const deadline = Date.now() + waitLimit;
+    const limit = waitLimit();
+    const deadline = Date.now() + limit;
     while (!condition()) {
       if (this.process.exitCode !== null) throw new Error(`${this.browser}: the session ended while waiting for ${what}`);
       if (Date.now() > deadline) {
-        throw new Error(`${this.browser}: no ${what} in ${waitLimit / 1000} s; last heard:\n`
+        throw new Error(`${this.browser}: no ${what} in ${limit / 1000} s; last heard:\n`
           + this.spoken().slice(-12).join('\n'));
       }
       await new Promise((wake) => setTimeout(wake, 50));
@@ -192,9 +203,11 @@ for (const browser of ['chromium', 'firefox']) {
         at = (await readPage(session, chartLines, at)).at;
         const spoken = session.spoken();
         assert.equal(spoken.filter((line) => line === result).length, 1, `the result not once:\n${spoken.join('\n')}`);
-        // Nothing said twice in a row but keys typed twice; no key taken by
-        // the screen reader for its own commands.
-        const page = spoken.filter((line) => !isKeyEcho(line));
+        // Nothing said twice in a row but keys typed twice, from the first
+        // question on (before it Orca names the browser's window, twice when
+        // its title changes as the page loads); no key taken by the screen
+        // reader for its own commands.
+        const page = spoken.slice(spoken.map(withoutStop).indexOf(question(0))).filter((line) => !isKeyEcho(line));
         const repeated = page.filter((line, n) => n > 0 && line === page[n - 1]);
         assert.deepEqual(repeated, [], `said twice in a row:\n${spoken.join('\n')}`);
         assert.deepEqual(spoken.filter((line) => /heading/.test(line)), [], `the screen reader took keys:\n${spoken.join('\n')}`);
