@@ -7,9 +7,14 @@ target_link_libraries(autokosten_page PRIVATE flow console_web autokosten_option
 # browser and resumes later (asyncify). end_program's exception has to cross
 # such waits. The run-time helpers page.js and page_bridge.cpp call are
 # named, as newer emscripten keeps only those; the stack is the 5 MiB older
-# ones gave, not the 64 KiB of newer ones.
+# ones gave, not the 64 KiB of newer ones. The WebAssembly is compiled as
+# the page's script runs, not in the background: the program is up and the
+# canvas has the focus before the page has loaded, however slow the machine.
+# A screen reader told of a page loaded with nothing focused puts its own
+# focus on the canvas unsaid, and then takes the canvas's focus with the
+# first question for no change.
 target_link_options(autokosten_page PRIVATE
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait_js]
+  -sASYNCIFY -sASYNCIFY_IMPORTS=[page_wait_js] -sWASM_ASYNC_COMPILATION=0
   -sEXPORTED_RUNTIME_METHODS=[stackSave,stackRestore,stackAlloc,lengthBytesUTF8,stringToUTF8,UTF8ToString]
   -sTOTAL_STACK=5MB
   -sSINGLE_FILE -sENVIRONMENT=web -sMINIFY_HTML=0

@@ -57,6 +57,9 @@ export async function openPage(browser, url, viewport = { width: 1280, height: 9
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
   page.errors = errors;
+  // Where the focus was as the page's load ended: a screen reader takes the
+  // load for the page's first focus when nothing has it yet.
+  await page.addInitScript(() => addEventListener('load', () => { window.focusAtLoad = document.activeElement.id; }));
   await page.goto(url);
   await installTestHooks(page);
   return page;

@@ -57,12 +57,13 @@ for (const origin of ['file', 'http']) {
       server?.close();
     });
 
-    it('shows the waiting form as the golden image, with the focus and a cursor blinking in the first field',
+    it('shows the waiting form as the golden image, with the focus, taken before the page\'s load ended, and a cursor blinking in the first field',
       async () => {
         const page = await openPage(browser, url);
         await expectPicture(page, 'form', form);
         await waitForPicture(page, 'form');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+        assert.equal(await page.evaluate(() => window.focusAtLoad), 'screen');
         // Row 10, column 53: pixels x 416-423; the underline of scan lines 6-7 is rows 10-13 of the cell.
         const lit = { count: 32, left: 416, top: 136, right: 423, bottom: 139, colours: ['170,170,170,255'] };
         const seen = new Set();
