@@ -7,7 +7,7 @@
 # cursor must be back, steady and in its colour (urxvt's ESC[0 q is a
 # blinking block). Needs Xvfb, rxvt-unicode, xterm, the DejaVu fonts,
 # xdotool, ImageMagick, python3.
-set -euo pipefail
+set -eEuo pipefail
 [ -n "${AUTOKOSTEN_E2E_DEBUG:-}" ] && set -x
 
 binary=$(realpath "$1")
@@ -30,11 +30,14 @@ cleanup() {
 trap cleanup EXIT
 
 fail() {
+  trap - ERR
   echo "FAIL: $*" >&2
   [ -s "$work/stderr" ] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
   if [ -s "$work/shot.png" ]; then mkdir -p "$failures"; cp "$work/shot.png" "$failures/$stage.png"; echo "screenshot: $failures/$stage.png" >&2; fi
   exit 1
 }
+# A command that fails outside a check (set -e) still says where and what.
+trap 'fail "command failed with status $? (line $LINENO): $BASH_COMMAND"' ERR
 
 start_xvfb 800x600x24
 xdotool() { timeout 10 /usr/bin/xdotool "$@"; }
