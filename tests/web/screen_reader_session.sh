@@ -3,9 +3,11 @@
 # Xvfb, a D-Bus session with the accessibility bus, Orca at its default
 # settings speaking through speech-dispatcher and espeak-ng into ALSA's null
 # device, and a browser in a window showing the page. Runs until ended.
-# Usage: screen_reader_session.sh chromium|firefox URL DIR
+# Usage: screen_reader_session.sh chromium|firefox URL DIR RUNTIME
 # DIR gets the display's number (display), Orca's debug log (orca.log) and
-# the other programs' output. Run it in a process and mount namespace of its
+# the other programs' output. RUNTIME is the session's runtime folder, its
+# sockets' place: a short path (a socket's path is limited to 107 bytes,
+# which a folder deep in a clone can pass), which the caller removes. Run it in a process and mount namespace of its
 # own (unshare --pid --fork --mount-proc --mount): Orca refuses to start
 # beside any other process named orca of the same user, and the display's
 # socket stays private to the session; ending the namespace's first
@@ -14,14 +16,15 @@ set -euo pipefail
 browser=$1
 url=$2
 dir=$3
+runtime=$4
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
-mkdir -p "$dir/home" "$dir/config" "$dir/data" "$dir/cache" "$dir/runtime" "$dir/profile"
-chmod 700 "$dir/runtime"
+mkdir -p "$dir/home" "$dir/config" "$dir/data" "$dir/cache" "$runtime" "$dir/profile"
+chmod 700 "$runtime"
 # Settings as on a fresh account: nothing of the user's.
 export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache \
-  XDG_RUNTIME_DIR=$dir/runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
+  XDG_RUNTIME_DIR=$runtime LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 
 # Speech goes nowhere: speech-dispatcher's default (PulseAudio) would leave
@@ -74,7 +77,7 @@ EOF
     export GNOME_ACCESSIBILITY=1
     start_browser=(firefox-esr --profile "$dir/profile" --no-remote --new-instance --width 1280 --height 1000 "$url")
     ;;
-  *) echo "usage: screen_reader_session.sh chromium|firefox URL DIR" >&2; exit 2 ;;
+  *) echo "usage: screen_reader_session.sh chromium|firefox URL DIR RUNTIME" >&2; exit 2 ;;
 esac
 
 export dir

@@ -4,7 +4,8 @@
 // debug log. Each step waits for what Orca says, not for a fixed time.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { closeSync, existsSync, openSync, readFileSync, readSync, rmSync, writeFileSync } from 'node:fs';
+import { closeSync, existsSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
@@ -74,9 +75,11 @@ class ScreenReaderSession {
 
   async start() {
     rmSync(this.dir, { recursive: true, force: true });
+    // The session's sockets in a short path of their own.
+    this.runtime = mkdtempSync(join(tmpdir(), 'autokosten-reader-'));
     const unshare = ['--pid', '--fork', '--mount-proc', '--mount', '--kill-child'];
     if (process.getuid() !== 0) unshare.unshift('--user', '--map-root-user');
-    this.process = spawn('unshare', [...unshare, join(here, 'screen_reader_session.sh'), this.browser, fileUrl, this.dir],
+    this.process = spawn('unshare', [...unshare, join(here, 'screen_reader_session.sh'), this.browser, fileUrl, this.dir, this.runtime],
       { stdio: ['ignore', 'inherit', 'inherit'] });
     this.exited = new Promise((done) => this.process.on('exit', done));
     await this.until(() => existsSync(join(this.dir, 'display')), 'the session to start');
@@ -84,11 +87,13 @@ class ScreenReaderSession {
   }
 
   async stop() {
-    if (!this.process || this.process.exitCode !== null) return;
-    // unshare ignores SIGTERM while it waits; its end ends the namespace's
-    // first process (--kill-child), and with it every process inside.
-    this.process.kill('SIGKILL');
-    await this.exited;
+    if (this.process && this.process.exitCode === null) {
+      // unshare ignores SIGTERM while it waits; its end ends the namespace's
+      // first process (--kill-child), and with it every process inside.
+      this.process.kill('SIGKILL');
+      await this.exited;
+    }
+    if (this.runtime) rmSync(this.runtime, { recursive: true, force: true });
   }
 
   spoken() {
