@@ -339,8 +339,10 @@ def split_cursor_key(answers_over=False, **changes):
 
 
 def split_cursor_key_read_late():
-    # The same with a main loop that wakes 30 ms late, as on a busy machine:
-    # the rest is read past the key's time limit, but it came within it.
+    # The same with a main loop that runs late, as on a busy machine: it
+    # wakes from poll() 30 ms late and comes back from reading the ESC 60 ms
+    # late, past the key's time limit; the rest is read after that, but it
+    # came within it.
     # Timed by the answer filter while answers are awaited, then by the key
     # decoder alone.
     asan = os.environ.get("ASAN_OPTIONS")

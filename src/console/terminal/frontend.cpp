@@ -141,14 +141,15 @@ class Presenter {
   }
 
   // The time limit of a key begun, in the decoder or in an ESC kept back
-  // while answers are awaited, if it is still ahead of `now`.
-  std::optional<Clock::time_point> key_deadline(const KeyDecoder& decoder, Clock::time_point now) const {
+  // while answers are awaited, if it was still ahead when the terminal was
+  // last looked at (`looked_at`).
+  std::optional<Clock::time_point> key_deadline(const KeyDecoder& decoder, Clock::time_point looked_at) const {
     std::optional<Clock::time_point> deadline = decoder.deadline();
     if (awaiting_answer_) {
       const std::optional<Clock::time_point> escape = answers_.escape_deadline();
       if (escape && (!deadline || *escape < *deadline)) deadline = escape;
     }
-    if (deadline && *deadline <= now) return std::nullopt;
+    if (deadline && *deadline <= looked_at) return std::nullopt;
     return deadline;
   }
 
@@ -269,10 +270,11 @@ int wait_milliseconds(Clock::time_point now, std::initializer_list<std::optional
 }
 
 // When bytes that poll() found waiting count as read: not after the time
-// limit of a key that was still ahead as poll() began, since they came while
-// it waited for that. A loop that wakes late on a busy machine must not split
-// a key: the rest of a cursor key read apart from its ESC makes Escape,
-// which ends the program.
+// limit of a key that was still ahead when the terminal was last looked at,
+// since they may have come before it. A loop that runs late on a busy
+// machine, in poll() or between reading a key's ESC and the next poll(),
+// must not split a key: the rest of a cursor key read apart from its ESC
+// makes Escape, which ends the program.
 Clock::time_point arrival_time(Clock::time_point now, std::optional<Clock::time_point> key_deadline) {
   if (!key_deadline || now < *key_deadline) return now;
   return *key_deadline - Clock::duration(1);
@@ -312,6 +314,8 @@ int run_in_terminal(const std::function<void()>& program) {
   std::optional<Clock::time_point> frame_due;
   if (!presenter.may_fit()) frame_due = Clock::now();
   Clock::time_point last_frame{};
+  // When the last poll() came back: bytes read since came after that.
+  Clock::time_point looked_at{};
   const auto frame_wanted = [&](Clock::time_point earliest) {
     const Clock::time_point due = std::max(earliest, last_frame + frame_interval);
     frame_due = frame_due ? std::min(*frame_due, due) : due;
@@ -326,11 +330,14 @@ int run_in_terminal(const std::function<void()>& program) {
                         {screen_changed.fd(), POLLIN, 0},
                         {session.output_fd(), static_cast<short>(output_waiting ? POLLOUT : 0), 0}};
     const Clock::time_point polled_at = Clock::now();
-    const std::optional<Clock::time_point> key_deadline = presenter.key_deadline(decoder, polled_at);
+    // A key whose limit passed since the last look is looked for once more
+    // at once (poll() without waiting) before it is settled.
+    const std::optional<Clock::time_point> key_deadline = presenter.key_deadline(decoder, looked_at);
     poll(watched, 4,
          wait_milliseconds(polled_at, {output_waiting ? std::nullopt : frame_due, decoder.deadline(), key_deadline,
                                        presenter.answer_deadline()}));
     const Clock::time_point now = Clock::now();
+    looked_at = now;
     if (watched[3].revents & (POLLOUT | POLLERR | POLLHUP)) session.write_more();
 
     if (watched[1].revents & POLLIN) {
