@@ -206,21 +206,24 @@ chart_shown() {
 }
 
 # Types the worked example into every terminal, then waits in each for the
-# chart; prints the time from the last Enter to the chart there.
+# chart; prints the time from the last Enter to the chart there. Each chart
+# is due 25 s (of an idle machine) after its own Enter: the terminals draw
+# side by side, and waits that each began anew when the one before had ended
+# added up past the test's time limit on a loaded machine.
 worked_example() {
   local name figure
-  declare -A entered
+  declare -A entered due
   for name in "${names[@]}"; do
     for figure in 1000 8 1.50 300 250; do
       typed "$name" "$figure"
       press "$name" Return
     done
     entered[$name]=$(date +%s%N)
+    due[$name]=$((SECONDS + $(stretched 25)))
   done
   for name in "${names[@]}"; do
-    local deadline=$((SECONDS + $(stretched 25)))
     until chart_shown "$name"; do
-      [ $SECONDS -le $deadline ] || fail "$name: $(cat "$work/$name.check")"
+      [ $SECONDS -le "${due[$name]}" ] || fail "$name: $(cat "$work/$name.check")"
       sleep 0.2
     done
     echo "  $name ($(cat "$work/$name.cell")), $((($(date +%s%N) - entered[$name]) / 1000000)) ms after Enter at the latest:" \

@@ -31,4 +31,13 @@ time_factor_now() {
 # shellcheck disable=SC2034
 time_factor=$(time_factor_now)
 # stretched SECONDS: SECONDS of an idle machine, here and now, in whole seconds.
-stretched() { awk -v s="$1" -v f="$(time_factor_now)" 'BEGIN { printf "%d\n", int(s * f + 0.999) }'; }
+# Never past nine tenths of the test's own time limit (ctest's, given as
+# AUTOKOSTEN_E2E_TIME_LIMIT) since the test began: on a machine slow enough
+# a wait would outlast it, and the test would be ended without a word of what
+# it waited for.
+stretched() {
+  awk -v s="$1" -v f="$(time_factor_now)" -v limit="${AUTOKOSTEN_E2E_TIME_LIMIT:-0}" -v elapsed="$SECONDS" 'BEGIN {
+    wait = int(s * f + 0.999)
+    if (limit > 0) { left = int(limit * 0.9) - elapsed; if (left < 1) left = 1; if (wait > left) wait = left }
+    printf "%d\n", wait }'
+}
