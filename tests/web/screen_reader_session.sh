@@ -62,7 +62,15 @@ case $browser in
     # No first-run pages; and no hidden New Tab page loaded ahead in the
     # background, whose load the screen reader now and then takes for the
     # page the user is on (it says "Finished loading New Tab" and reads
-    # that page from then on).
+    # that page from then on). And a page's facts kept for assistive
+    # technology from the start, as a browser that has been read with for a
+    # while keeps them: Firefox starts keeping each kind (states, names...)
+    # only as a screen reader first asks for it, and answers that first
+    # question with what it has. Started with the page, it was asked first
+    # about the canvas as the canvas got the focus, and told Orca 48 only
+    # "focused, showing, visible" (not editable, not focusable): Orca took
+    # the canvas for its focus without a word, and the first question was
+    # never said.
     cat >"$dir/profile/user.js" <<'EOF'
 user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("browser.startup.homepage_override.mstone", "ignore");
@@ -73,6 +81,7 @@ user_pref("datareporting.policy.firstRunURL", "");
 user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("app.update.enabled", false);
 user_pref("browser.newtab.preload", false);
+user_pref("accessibility.enable_all_cache_domains", true);
 EOF
     export GNOME_ACCESSIBILITY=1
     start_browser=(firefox-esr --profile "$dir/profile" --no-remote --new-instance --width 1280 --height 1000 "$url")
