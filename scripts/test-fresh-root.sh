@@ -44,5 +44,12 @@ status=0
 in_root sh -c 'cd /root/autokosten && exec scripts/test.sh' </dev/null || status=$?
 stage "scripts/test.sh (status $status)"
 echo "test-fresh-root: $((SECONDS - started)) s in all"
-[ "$status" -eq 0 ] || { echo "test-fresh-root: FAIL: scripts/test.sh ended with status $status on Debian $release" >&2; exit 1; }
+if [ "$status" -ne 0 ]; then
+  # The root goes with the script: what the browser and screen-reader tests
+  # wrote (their logs, the screen reader's own among them) is kept outside.
+  kept=$(mktemp -d "/var/tmp/test-fresh-root-$release.XXXXXX")
+  cp -r "$root/root/autokosten/build-test/web_output" "$kept/" 2>/dev/null || true
+  echo "test-fresh-root: FAIL: scripts/test.sh ended with status $status on Debian $release (the web tests' output kept in $kept)" >&2
+  exit 1
+fi
 echo "test-fresh-root: Debian $release: both commands passed"
