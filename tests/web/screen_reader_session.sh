@@ -70,7 +70,9 @@ case $browser in
     # about the canvas as the canvas got the focus, and told Orca 48 only
     # "focused, showing, visible" (not editable, not focusable): Orca took
     # the canvas for its focus without a word, and the first question was
-    # never said.
+    # never said. No offer to translate the German page, as for Chromium:
+    # Firefox 140 pops up its panel as the page loads, and the screen
+    # reader, as that window comes and goes, leaves focus mode.
     cat >"$dir/profile/user.js" <<'EOF'
 user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("browser.startup.homepage_override.mstone", "ignore");
@@ -82,6 +84,7 @@ user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
 user_pref("app.update.enabled", false);
 user_pref("browser.newtab.preload", false);
 user_pref("accessibility.enable_all_cache_domains", true);
+user_pref("browser.translations.enable", false);
 EOF
     export GNOME_ACCESSIBILITY=1
     start_browser=(firefox-esr --profile "$dir/profile" --no-remote --new-instance --width 1280 --height 1000 "$url")
