@@ -32,7 +32,13 @@ else
 fi
 
 # Debian architecture and qemu-user's name for its processor.
-for target in "arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x"; do
+targets=("arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x")
+# Each target's tests run under qemu, on one processor, while the next
+# target and then the packages compile on the others; their results are
+# read in order after that.
+runs=()
+trap '[ ${#runs[@]} -eq 0 ] || kill "${runs[@]}" 2>/dev/null || true' EXIT
+for target in "${targets[@]}"; do
   read -r arch processor <<<"$target"
   out=build-cross/$arch
   (
@@ -41,11 +47,8 @@ for target in "arm64 aarch64" "armhf arm" "i386 i386" "s390x s390x"; do
       -DAUTOKOSTEN_GLYPH_SOURCE="$glyphs" >/dev/null
     cmake --build "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; fail "$arch: the number tests do not build"; }
   )
-  "qemu-$processor" "$out/number_tests" "${filter[@]}" >"$out/test.log" 2>&1 || { cat "$out/test.log" >&2; fail "$arch: number tests failed"; }
-  recorded=$(awk '/recorded x87 results compared/ { n += $2 } END { print n + 0 }' "$out/test.log")
-  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .*/\1/p' "$out/test.log")
-  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$out/test.log")
-  echo "test-cross: $arch: $passed of $ran tests passed under qemu-$processor ($recorded recorded x87 results matched)"
+  "qemu-$processor" "$out/number_tests" "${filter[@]}" >"$out/test.log" 2>&1 &
+  runs+=("$!")
 done
 
 screen_of() { tests/e2e/worked_example_screen.sh "$@"; }
@@ -63,6 +66,17 @@ for target in "arm64 aarch64" "armhf arm"; do
   printf '#!/bin/sh\nexec qemu-%s -L / %q "$@"\n' "$processor" "$PWD/build-package-$arch/autokosten" >"build-cross/run-$arch.sh"
   chmod +x "build-cross/run-$arch.sh"
 done
+
+for i in "${!targets[@]}"; do
+  read -r arch processor <<<"${targets[$i]}"
+  out=build-cross/$arch
+  wait "${runs[$i]}" || { cat "$out/test.log" >&2; fail "$arch: number tests failed"; }
+  recorded=$(awk '/recorded x87 results compared/ { n += $2 } END { print n + 0 }' "$out/test.log")
+  ran=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .*/\1/p' "$out/test.log")
+  passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$out/test.log")
+  echo "test-cross: $arch: $passed of $ran tests passed under qemu-$processor ($recorded recorded x87 results matched)"
+done
+runs=()
 
 # The worked example's screen, colours and all, of the native program and
 # of the two under qemu, side by side: each mostly waits for its chart.

@@ -44,8 +44,9 @@ compile() {  # source object extra-flags...
   compiling=$((compiling + 1))
 }
 
+# GoogleTest's own code only runs the tests and reports on them: unoptimised.
 for unit in gtest-all gtest_main; do
-  compile "$gtest/src/$unit.cc" "$out/gtest/$unit.o" -I"$gtest/include" -I"$gtest"
+  compile "$gtest/src/$unit.cc" "$out/gtest/$unit.o" -O0 -I"$gtest/include" -I"$gtest"
 done
 objects=("$out/gtest/gtest-all.o" "$out/gtest/gtest_main.o")
 library_objects=()

@@ -19,24 +19,42 @@ for file in "$glyphs" "$make_glyphs"; do
 done
 fail() { echo "test-windows: FAIL: $*" >&2; exit 1; }
 
+export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
+# No downloads of wine's .NET and browser engines, which nothing here needs.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+# Made whole or made again: a run stopped while making it leaves no marker.
+# Each wine command gets a time limit, so a stuck one fails the stage.
+# wineboot mostly waits on wine's start-up: it makes the prefix while the
+# number tests and the program compile. A failed build still waits for it,
+# so nothing of wine's is left running.
+make_prefix() {
+  rm -rf "$WINEPREFIX"
+  local start=$SECONDS
+  DISPLAY='' timeout 300 wineboot --init >build-windows/wineboot.log 2>&1 || { cat build-windows/wineboot.log >&2; fail "wineboot"; }
+  timeout 300 wineserver --wait
+  touch "$WINEPREFIX/made"
+  echo "test-windows: wine prefix made in $((SECONDS - start)) s"
+}
+mkdir -p build-windows
+prefix_maker=""
+if [ ! -f "$WINEPREFIX/made" ]; then
+  make_prefix >build-windows/wine-prefix.out 2>&1 &
+  prefix_maker=$!
+fi
+trap '[ -z "$prefix_maker" ] || wait "$prefix_maker" || true' EXIT
+
 AUTOKOSTEN_MAKE_GLYPHS=$make_glyphs scripts/build-windows.sh >/dev/null
 out=build-windows/number-tests
 cmake -S tests/cross -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
   -DAUTOKOSTEN_GLYPH_SOURCE="$glyphs" >/dev/null
 nice cmake --build "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; fail "the number tests do not build"; }
 
-export WINEPREFIX=$PWD/build-windows/wine-prefix WINEDEBUG=-all
-# No downloads of wine's .NET and browser engines, which nothing here needs.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
-# Made whole or made again: a run stopped while making it leaves no marker.
-# Each wine command gets a time limit, so a stuck one fails the stage.
-if [ ! -f "$WINEPREFIX/made" ]; then
-  rm -rf "$WINEPREFIX"
-  start=$SECONDS
-  DISPLAY='' timeout 300 wineboot --init >build-windows/wineboot.log 2>&1 || { cat build-windows/wineboot.log >&2; fail "wineboot"; }
-  timeout 300 wineserver --wait
-  touch "$WINEPREFIX/made"
-  echo "test-windows: wine prefix made in $((SECONDS - start)) s"
+if [ -n "$prefix_maker" ]; then
+  status=0
+  wait "$prefix_maker" || status=$?
+  prefix_maker=""
+  [ "$status" -eq 0 ] || { cat build-windows/wine-prefix.out >&2; exit 1; }
+  cat build-windows/wine-prefix.out
 fi
 
 # Nothing to install beside the exe: every DLL it imports is one of
