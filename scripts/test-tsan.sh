@@ -6,8 +6,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Line tables only (-g1), as in scripts/test.sh.
+# Line tables only (-g1), as in scripts/test.sh. The program's code as
+# optimised as in the other builds; the tests' own code, which the sanitizer
+# makes the slowest to compile, less.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DAUTOKOSTEN_TEST_CODE_OPTIONS=-O1 \
   -DAUTOKOSTEN_WERROR=ON -DAUTOKOSTEN_TSAN=ON -DAUTOKOSTEN_TESTS=ON -DAUTOKOSTEN_WINDOW=ON >/dev/null
 cmake --build build-tsan --target unit_tests autokosten autokosten_window spurious_ready late_wake
 
