@@ -1,6 +1,7 @@
 // What the page's tests and its benchmark share: the browser, a static
 // server on 127.0.0.1, the native reference pictures, and comparing the
 // page's canvas with them.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createReadStream, mkdirSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -16,6 +17,26 @@ export const pagePath = resolve(process.env.AUTOKOSTEN_PAGE ?? join(root, 'build
 const referenceTool = resolve(process.env.AUTOKOSTEN_REFERENCE ?? join(root, 'build-test/tests/reference_picture'));
 const testData = join(root, 'tests/data');
 export const outputDir = resolve(process.env.AUTOKOSTEN_WEB_OUTPUT ?? join(root, 'build-test/web_output'));
+
+// How many times longer than on an idle machine things may take here and
+// now, reckoned as the end-to-end tests reckon it (tests/e2e/time_factor.sh):
+// the machine's slowness measured once, its load as each question comes.
+const timeFactorScript = join(root, 'tests/e2e/time_factor.sh');
+const inTimeFactorScript = (command, env) =>
+  execFileSync('bash', ['-c', `. "$1"; ${command}`, 'bash', timeFactorScript], { env }).toString().trim();
+let workSlowness;
+export function inTimeFactor(command) {
+  workSlowness ??= inTimeFactorScript('echo "$work_slowness"', process.env);
+  return inTimeFactorScript(command, { ...process.env, AUTOKOSTEN_WORK_SLOWNESS: workSlowness });
+}
+
+// The chart's animation, from the last Enter to the prompt: 4.6-5.0 s on an
+// idle machine. On a busy one its last frames may come late, never early,
+// so the upper bound stretches as the window tests' does.
+export function expectAnimationTime(seconds, what) {
+  const latest = 4.6 + 0.4 * Number(inTimeFactor('time_factor_now'));
+  assert.ok(seconds >= 4.6 && seconds <= latest, `${what} took ${seconds.toFixed(3)} s, not 4.6-${latest.toFixed(2)} s`);
+}
 
 export function launchBrowser() {
   // The system's Chromium: playwright's own browser download is not used.

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, openPage, outputDir,
+  expectAnimationTime, expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, openPage, outputDir,
   pressKeypad, startServer, typeEntries, waitForPicture,
 } from './page_harness.mjs';
 
@@ -97,7 +97,7 @@ for (const origin of ['file', 'http']) {
         const enter = await page.evaluate(() => window.webTest.lastEnter);
         const prompt = await waitForPicture(page, 'chart');
         const seconds = (prompt - enter) / 1000;
-        assert.ok(seconds >= 4.6 && seconds <= 5.0, `Enter to prompt took ${seconds.toFixed(3)} s`);
+        expectAnimationTime(seconds, 'Enter to prompt');
         await page.keyboard.press('n');
         assert.deepEqual(await endNoteShown(page), { text: 'Das Programm ist beendet. Neu starten', focus: 'restart' });
         await waitForPicture(page, 'blank', 1000);

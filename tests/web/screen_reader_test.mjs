@@ -10,19 +10,15 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, describe, it } from 'node:test';
 
-import { fileUrl, outputDir } from './page_harness.mjs';
+import { fileUrl, inTimeFactor, outputDir } from './page_harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
 // How long Orca may take to say something: 30 s of an idle machine,
 // stretched as the end-to-end tests' waits are (time_factor.sh), by the
 // machine's slowness measured once and its load as each wait begins.
-const timeFactor = join(here, '..', 'e2e', 'time_factor.sh');
-const inTimeFactor = (command, env = process.env) =>
-  execFileSync('bash', ['-c', `. "$1"; ${command}`, 'bash', timeFactor], { env }).toString().trim();
-const workSlowness = inTimeFactor('echo "$work_slowness"');
 function waitLimit() {
-  return 1000 * Number(inTimeFactor('stretched 30', { ...process.env, AUTOKOSTEN_WORK_SLOWNESS: workSlowness }));
+  return 1000 * Number(inTimeFactor('stretched 30'));
 }
 
 const questions = ['Monatlich zurückgelegte Strecke : km', 'Benzinverbrauch pro 100 km : l', 'Preis pro ein Liter Benzin : DM',

@@ -6,7 +6,8 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import {
-  expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, openPage, outputDir, waitForPicture,
+  expectAnimationTime, expectPicture, fileUrl, goldenPicture, installTestHooks, launchBrowser, nativePicture, openPage,
+  outputDir, waitForPicture,
 } from './page_harness.mjs';
 
 const form = goldenPicture('entry_form');
@@ -161,7 +162,7 @@ describe('page on touch screens and for assistive technology', { concurrency: tr
         const enter = await page.evaluate(() => window.webTest.lastTap);
         const prompt = await waitForPicture(page, 'chart');
         const seconds = (prompt - enter) / 1000;
-        assert.ok(seconds >= 4.6 && seconds <= 5.0, `${name}: Eingabe to prompt took ${seconds.toFixed(3)} s`);
+        expectAnimationTime(seconds, `${name}: Eingabe to prompt`);
         // Taps in quick succession ("0", "0") neither zoomed nor scrolled the page.
         assert.deepEqual(await page.evaluate(() => ({ focus: document.activeElement.id, scale: visualViewport.scale,
           scroll: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.offsetTop] })),
