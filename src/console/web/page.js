@@ -249,11 +249,13 @@ Module['page'] = (function () {
   }
 
   // What the live region says is taken away again once the screen reader
-  // has read it (a screen reader reads it as the change comes): after a
-  // second, or sooner when the user goes reading the page (the focus leaves
-  // the canvas, or the caret moves into the text).
+  // has read it: after five seconds, or sooner when the user goes reading
+  // the page (the focus leaves the canvas, or the caret moves into the
+  // text). A screen reader reads the region's text as it comes to the
+  // change, which on a busy machine may be most of a second later; text
+  // gone by then is never said.
   let saidTimer = null;
-  const saidFor = 1000;
+  const saidFor = 5000;
 
   function unsay() {
     clearTimeout(saidTimer);
