@@ -7,11 +7,11 @@
 # DIR gets the display's number (display), Orca's debug log (orca.log) and
 # the other programs' output. RUNTIME is the session's runtime folder, its
 # sockets' place: a short path (a socket's path is limited to 107 bytes,
-# which a folder deep in a clone can pass), which the caller removes. Run it in a process and mount namespace of its
-# own (unshare --pid --fork --mount-proc --mount): Orca refuses to start
-# beside any other process named orca of the same user, and the display's
-# socket stays private to the session; ending the namespace's first
-# process ends them all.
+# which a folder deep in a clone can pass), which the caller removes. Run it
+# in a process and mount namespace of its own (unshare --pid --fork
+# --mount-proc --mount): Orca refuses to start beside any other process
+# named orca of the same user, and the display's socket stays private to
+# the session; ending the namespace's first process ends them all.
 set -euo pipefail
 browser=$1
 url=$2
@@ -59,20 +59,20 @@ case $browser in
       --disable-features=Translate --force-renderer-accessibility --window-position=0,0 --window-size=1280,1000 "$url")
     ;;
   firefox)
-    # No first-run pages; and no hidden New Tab page loaded ahead in the
-    # background, whose load the screen reader now and then takes for the
-    # page the user is on (it says "Finished loading New Tab" and reads
-    # that page from then on). And a page's facts kept for assistive
-    # technology from the start, as a browser that has been read with for a
-    # while keeps them: Firefox starts keeping each kind (states, names...)
-    # only as a screen reader first asks for it, and answers that first
-    # question with what it has. Started with the page, it was asked first
-    # about the canvas as the canvas got the focus, and told Orca 48 only
-    # "focused, showing, visible" (not editable, not focusable): Orca took
-    # the canvas for its focus without a word, and the first question was
-    # never said. No offer to translate the German page, as for Chromium:
-    # Firefox 140 pops up its panel as the page loads, and the screen
-    # reader, as that window comes and goes, leaves focus mode.
+    # Besides no first-run pages:
+    # - no hidden New Tab page loaded ahead in the background, whose load
+    #   the screen reader now and then takes for the page the user is on (it
+    #   says "Finished loading New Tab" and reads that page from then on);
+    # - a page's facts kept for assistive technology from the start, as a
+    #   browser that has been read with for a while keeps them. Firefox
+    #   starts keeping each kind (states, names...) only as a screen reader
+    #   first asks for it, and answers that first question with what it has:
+    #   asked first about the canvas as it got the focus, it told Orca 48
+    #   only "focused, showing, visible", and Orca took the canvas for its
+    #   focus without a word, so the first question was never said;
+    # - no offer to translate the German page, as for Chromium: Firefox 140
+    #   pops up its panel as the page loads, and the screen reader, as that
+    #   window comes and goes, leaves focus mode.
     cat >"$dir/profile/user.js" <<'EOF'
 user_pref("browser.shell.checkDefaultBrowser", false);
 user_pref("browser.startup.homepage_override.mstone", "ignore");
