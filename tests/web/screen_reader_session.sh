@@ -3,11 +3,13 @@
 # Xvfb, a D-Bus session with the accessibility bus, Orca at its default
 # settings speaking through speech-dispatcher and espeak-ng into ALSA's null
 # device, and a browser in a window showing the page. Runs until ended.
-# Usage: screen_reader_session.sh chromium|firefox URL DIR RUNTIME
+# Usage: screen_reader_session.sh chromium|firefox URL DIR RUNTIME QUIET
 # DIR gets the display's number (display), Orca's debug log (orca.log) and
 # the other programs' output. RUNTIME is the session's runtime folder, its
 # sockets' place: a short path (a socket's path is limited to 107 bytes,
-# which a folder deep in a clone can pass), which the caller removes. Run it
+# which a folder deep in a clone can pass), which the caller removes. QUIET
+# is how many seconds Firefox must have loaded nothing, once started, before
+# the page is opened in it (firefox_started.py). Run it
 # in a process and mount namespace of its own (unshare --pid --fork
 # --mount-proc --mount): Orca refuses to start beside any other process
 # named orca of the same user, and the display's socket stays private to
@@ -17,6 +19,8 @@ browser=$1
 url=$2
 dir=$3
 runtime=$4
+quiet=$5
+here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
@@ -45,7 +49,8 @@ while [ ! -s "$dir/display.new" ]; do
   kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start: $(cat "$dir/xvfb.log")" >&2; exit 1; }
   sleep 0.1
 done
-export DISPLAY=:$(cat "$dir/display.new")
+display=$(cat "$dir/display.new")
+export DISPLAY=:$display
 
 case $browser in
   chromium)
@@ -55,8 +60,10 @@ case $browser in
     # As root, Chromium runs only without its sandbox.
     sandbox=()
     [ "$(id -u)" -ne 0 ] || sandbox=(--no-sandbox --test-type)
+    # shellcheck disable=SC2054 # the commas are within the options
     start_browser=(chromium "${sandbox[@]}" --user-data-dir="$dir/profile" --no-first-run --no-default-browser-check
       --disable-features=Translate --force-renderer-accessibility --window-position=0,0 --window-size=1280,1000 "$url")
+    open_page=()
     ;;
   firefox)
     # Besides no first-run pages:
@@ -86,19 +93,36 @@ user_pref("browser.newtab.preload", false);
 user_pref("accessibility.enable_all_cache_domains", true);
 user_pref("browser.translations.enable", false);
 EOF
+    # The page is opened as a user opens one, in the browser already
+    # running (in a window of its own, which gets the focus as the first
+    # window did), once Firefox has loaded what it loads by itself as it
+    # starts: its own pages ending their loads beside the page's can make
+    # Orca miss the page's (firefox_started.py).
     export GNOME_ACCESSIBILITY=1
-    start_browser=(firefox-esr --profile "$dir/profile" --no-remote --new-instance --width 1280 --height 1000 "$url")
+    start_browser=(firefox-esr --profile "$dir/profile" --width 1280 --height 1000 about:blank)
+    open_page=(firefox-esr --profile "$dir/profile" --new-window "$url")
     ;;
-  *) echo "usage: screen_reader_session.sh chromium|firefox URL DIR RUNTIME" >&2; exit 2 ;;
+  *) echo "usage: screen_reader_session.sh chromium|firefox URL DIR RUNTIME QUIET" >&2; exit 2 ;;
 esac
 
-export dir
+export dir here quiet
 # shellcheck disable=SC2016 # expanded by the session's shell
 exec dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$dir/at-spi.log" 2>&1 &
   # Orca writes its log line by line only to a terminal: script gives it one.
   script -qfec "orca --debug-file=/dev/tty" "$dir/orca.log" </dev/null >/dev/null 2>&1 &
   until grep -q "SPEECH DISPATCHER: Speaking" "$dir/orca.log" 2>/dev/null; do sleep 0.1; done
-  "$@" >"$dir/browser.log" 2>&1 &
+  open_page=("${@:2:$1}")
+  start_browser=("${@:$1+2}")
+  if [ ${#open_page[@]} -eq 0 ]; then
+    "${start_browser[@]}" >"$dir/browser.log" 2>&1 &
+  else
+    # Its first line once it listens, its second once Firefox has started.
+    exec 5< <("$here/firefox_started.py" "$quiet" "$dir/started.log")
+    read -r _ <&5 || { echo "firefox_started.py did not start" >&2; exit 1; }
+    "${start_browser[@]}" >"$dir/browser.log" 2>&1 &
+    read -r _ <&5 || { echo "firefox_started.py ended before Firefox had started" >&2; exit 1; }
+    "${open_page[@]}" >>"$dir/browser.log" 2>&1
+  fi
   mv "$dir/display.new" "$dir/display"
-  wait' session "${start_browser[@]}"
+  wait' session "${#open_page[@]}" "${open_page[@]}" "${start_browser[@]}"

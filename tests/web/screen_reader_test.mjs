@@ -75,8 +75,11 @@ class ScreenReaderSession {
     this.runtime = mkdtempSync(join(tmpdir(), 'autokosten-reader-'));
     const unshare = ['--pid', '--fork', '--mount-proc', '--mount', '--kill-child'];
     if (process.getuid() !== 0) unshare.unshift('--user', '--map-root-user');
-    this.process = spawn('unshare', [...unshare, join(here, 'screen_reader_session.sh'), this.browser, fileUrl, this.dir, this.runtime],
-      { stdio: ['ignore', 'inherit', 'inherit'] });
+    // Firefox must have loaded nothing for 2 s of an idle machine before the
+    // page is opened in it.
+    const quiet = inTimeFactor('stretched 2');
+    this.process = spawn('unshare', [...unshare, join(here, 'screen_reader_session.sh'), this.browser, fileUrl, this.dir, this.runtime,
+      quiet], { stdio: ['ignore', 'inherit', 'inherit'] });
     this.exited = new Promise((done) => this.process.on('exit', done));
     await this.until(() => existsSync(join(this.dir, 'display')), 'the session to start');
     this.display = ':' + readFileSync(join(this.dir, 'display'), 'utf8').trim();
