@@ -148,11 +148,15 @@ function withoutStop(line) {
   return line.replace(/\.$/, '');
 }
 
-// A listener hears an announcement out before reading on; the page takes it
-// away from its text a second after it, which is what this test checks
-// (machine-fast reading can be quicker than the browser's caret events).
+// A listener hears an announcement out before reading on (the result takes
+// Orca's voice about eight seconds); the page takes what its live region
+// said away from its text five seconds after it (page.js), and that it is
+// gone by then is what this test checks. Machine-fast reading sooner can be
+// quicker than the browser's caret events, which take it away at once:
+// Orca 43 in Firefox 140 read the live region's text with the chart's last
+// line before its caret got there.
 function hearOut() {
-  return new Promise((done) => setTimeout(done, 2000));
+  return new Promise((done) => setTimeout(done, 1000 * (5 + Number(inTimeFactor('stretched 1')))));
 }
 
 // Reads the page from its top in browse mode, a Down for each of `lines`
