@@ -40,6 +40,17 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   for log in "$work"/*.stderr "$work"/*.log; do [ -s "$log" ] && { echo "--- $log:" >&2; tail -5 "$log" >&2; }; done
+  # Where each terminal's program was at the end: stuck, or waiting for keys.
+  local shell program task
+  for shell in "$work"/*.shell; do
+    for program in $(pgrep -P "$(cat "$shell")"); do
+      for task in /proc/"$program"/task/*; do
+        echo "$(basename "$shell" .shell): $(cat /proc/"$program"/comm 2>/dev/null) $program," \
+          "thread $(cat "$task"/comm 2>/dev/null): state $(cut -d' ' -f3 "$task"/stat 2>/dev/null)," \
+          "in $(cat "$task"/wchan 2>/dev/null)" >&2
+      done
+    done
+  done
   mkdir -p "$failures"
   cp "$work"/*.png "$failures/" 2>/dev/null && echo "screenshots: $failures" >&2
   exit 1
@@ -73,6 +84,7 @@ else:
     print(width, (y - (x - width * columns)) // rows, rows)
 PY
 cat >"$work/run.sh" <<SH
+echo \$\$ >$work/\$1.shell
 python3 $work/cell.py >$work/\$1.cell.tmp && mv $work/\$1.cell.tmp $work/\$1.cell
 env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_DEBUG LC_ALL=C.UTF-8 "$binary" 2>$work/\$1.stderr
 echo \$? >$work/\$1.status
